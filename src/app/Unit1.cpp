@@ -1,0 +1,177 @@
+#include "Unit1.h"
+
+#include "app_texts.h"
+#include "handler_runner.h"
+#include "qt_window_services.h"
+#include "window_services.h"
+
+#include "drainage/drainage_page.h"
+#include "form/form_builder.h"
+#include "hydrant/hydrant_page.h"
+#include "sprinkler/sprinkler_page.h"
+#include "storm/storm_page.h"
+#include "supply/supply_page.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int ClientWidth = 617;
+constexpr int ClientHeight = 358;
+constexpr int PageWidth = 609;
+constexpr int PageHeight = 327;
+
+std::unique_ptr<WindowServices> servicesFor(WindowServices* given, QWidget* owner)
+{
+    if (given) return nullptr;
+    return std::make_unique<QtWindowServices>(owner);
+}
+
+}  // namespace
+
+TForm1::TForm1(WindowServices* services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ownServices_(servicesFor(services, this)),
+      services_(services ? *services : *ownServices_)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ApplicationTitle);
+    setFont(form::windowFont());
+    buildMenu();
+    buildPages();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildMenu()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    N1 = menuBar()->addMenu(QStringLiteral("菜单"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = N1->addAction(QStringLiteral("关于"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N4 = N1->addAction(QStringLiteral("说明"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N3 = N1->addAction(QStringLiteral("退出"));
+    N3->setObjectName(QStringLiteral("N3"));
+    connect(N2, &QAction::triggered, this, [this] { runHandler(services_, [this] { N2Click(); }); });
+    connect(N4, &QAction::triggered, this, [this] { runHandler(services_, [this] { N4Click(); }); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+}
+
+void TForm1::buildPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFixedSize(ClientWidth, ClientHeight);
+    PageControl1->setDocumentMode(true);
+    PageControl1->tabBar()->setExpanding(false);
+    PageControl1->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0px; }"));
+    setCentralWidget(PageControl1);
+
+    TabSheet1 = new SupplyPage(services_);
+    TabSheet4 = new DrainagePage(services_);
+    TabSheet2 = new HydrantPage(services_);
+    TabSheet3 = new SprinklerPage(services_);
+    TabSheet5 = new StormPage(services_);
+    const std::vector<std::pair<QWidget*, QString>> pages{
+        {TabSheet1, QStringLiteral("生活给水系统")}, {TabSheet4, QStringLiteral("室内污水系统")},
+        {TabSheet2, QStringLiteral("消火栓系统")},   {TabSheet3, QStringLiteral("自动喷洒")},
+        {TabSheet5, QStringLiteral("室外雨水管计算")}};
+    for (const auto& [page, caption] : pages) {
+        page->setFixedSize(PageWidth, PageHeight);
+        auto* holder = new QWidget;
+        holder->setObjectName(page->objectName() + QStringLiteral("Holder"));
+        page->setParent(holder);
+        page->move((ClientWidth - PageWidth) / 2, 0);
+        PageControl1->addTab(holder, caption);
+    }
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        // Runs once, after the activation has been handled, so that the boxes
+        // a calculation may show open over a window that is already shown.
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        activated_ = true;
+    }
+}
+
+void TForm1::FormActivate()
+{
+    activated_ = true;
+    writeGridHeadings();
+    selectDefaultItems();
+    runPageCalculations();
+}
+
+void TForm1::writeGridHeadings()
+{
+    form::setCell(TabSheet1->StringGrid1, 0, 0, QStringLiteral("管径(mm)"));
+    form::setCell(TabSheet1->StringGrid1, 1, 0, QStringLiteral("流速V(m/s)"));
+    form::setCell(TabSheet1->StringGrid1, 2, 0, QStringLiteral("坡降i(pa/m)"));
+}
+
+void TForm1::selectDefaultItems()
+{
+    // Setting an index this way runs no change handler: those answer only
+    // the user's own picks.
+    TabSheet1->Cbj1->setCurrentIndex(9);
+    TabSheet4->Cbw1->setCurrentIndex(0);
+    TabSheet4->Cbw2->setCurrentIndex(2);
+    TabSheet2->Cbx1->setCurrentIndex(0);
+    TabSheet2->Cbx2->setCurrentIndex(1);
+    TabSheet2->Cbx3->setCurrentIndex(1);
+    TabSheet2->Cbx4->setCurrentIndex(2);
+
+    QTableWidget* sewers = TabSheet5->StringGrid2;
+    form::setCell(sewers, 0, 0, QStringLiteral("管径(mm)"));
+    form::setCell(sewers, 0, 1, QStringLiteral("流量(l/s)"));
+    form::setCell(sewers, 0, 2, QStringLiteral("流速(m/s)"));
+    const QStringList diameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
+    for (int column = 1; column <= diameters.size(); ++column) form::setCell(sewers, column, 0, diameters[column - 1]);
+}
+
+// An error in one calculation ends the routine: the pages after it keep the
+// texts they were created with until their buttons are pressed.
+void TForm1::runPageCalculations()
+{
+    const std::vector<std::function<void()>> calculations{
+        [this] { TabSheet1->Button1Click(); }, [this] { TabSheet2->Button2Click(); },
+        [this] { TabSheet5->Button3Click(); }, [this] { TabSheet4->Button4Click(); },
+        [this] { TabSheet5->Button5Click(); }};
+    for (const auto& calculation : calculations) {
+        if (!runHandler(services_, calculation)) return;
+    }
+}
+
+void TForm1::N2Click()
+{
+    services_.information(aboutText());
+}
+
+void TForm1::N4Click()
+{
+    services_.information(instructionsText());
+}
+
+void TForm1::N3Click()
+{
+    close();
+}

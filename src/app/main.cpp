@@ -1,0 +1,19 @@
+#include "Unit1.h"
+
+#include "window_services.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("hydrocalc"));
+    QApplication::setApplicationVersion(QStringLiteral(HYDROCALC_VERSION));
+    TForm1 window;
+    window.show();
+    // Centred on the screen when first shown.
+    if (const QScreen* screen = window.screen()) window.move(screen->availableGeometry().center() - window.rect().center());
+    window.activateWindow();
+    return QApplication::exec();
+}

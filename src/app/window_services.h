@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The modal services of the main window, given to every page: the boxes and
+// the file dialogs. The window's Qt implementation shows real dialogs; tests
+// give pages a scripted one that records every box and answers every dialog.
+class WindowServices {
+public:
+    struct FileDialog {
+        QString title;
+        QString filter;  // display text with its pattern, "数据文件(*.txt)"
+    };
+    // Called with the name the user confirmed in a save dialog; false keeps
+    // the dialog open.
+    using CanClose = std::function<bool(const QString& chosenName)>;
+
+    virtual ~WindowServices() = default;
+
+    // Modal box titled with the application title, without icon, one OK
+    // button; a carriage return in the text starts a new line.
+    virtual void information(const QString& text) = 0;
+    // Modal box titled "Confirm" with a question mark and Yes and No; true for Yes.
+    virtual bool confirm(const QString& question) = 0;
+    // Modal error box titled with the application title, with the error icon.
+    virtual void error(const QString& text) = 0;
+    // The chosen file's full path, or nothing when the user cancels.
+    virtual std::optional<QString> openFile(const FileDialog& dialog) = 0;
+    virtual std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) = 0;
+};
+
+inline const QString ApplicationTitle = QStringLiteral("水管计算程序");

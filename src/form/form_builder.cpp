@@ -1,0 +1,174 @@
+#include "form_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace form {
+
+namespace {
+
+template <class Control>
+Control* place(Control* control, const char* name, Rect r)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(r.left, r.top, r.width, r.height);
+    return control;
+}
+
+// Grows a control whose text does not fit its given rectangle.
+void growToText(QWidget* control, Rect r)
+{
+    const QSize hint = control->sizeHint();
+    control->resize(std::max(r.width, hint.width()), std::max(r.height, hint.height()));
+}
+
+}  // namespace
+
+QFont windowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"), QStringLiteral("sans-serif")});
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont songtiFont(int pixelHeight)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, Rect r)
+{
+    return place(new QGroupBox(caption, parent), name, r);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, Rect r)
+{
+    auto* control = place(new QLabel(caption, parent), name, r);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    control->resize(control->sizeHint());
+    return control;
+}
+
+QLineEdit* editBox(QWidget* parent, const char* name, const QString& text, Rect r, bool readOnly)
+{
+    auto* control = place(new QLineEdit(text, parent), name, r);
+    control->setReadOnly(readOnly);
+    return control;
+}
+
+QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items, Rect r)
+{
+    auto* control = place(new QComboBox(parent), name, r);
+    control->addItems(items);
+    control->setCurrentIndex(-1);
+    control->setMaxVisibleItems(std::max(8, static_cast<int>(items.size())));
+    return control;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, Rect r)
+{
+    return place(new QPushButton(caption, parent), name, r);
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked)
+{
+    auto* control = place(new QCheckBox(caption, parent), name, r);
+    control->setChecked(checked);
+    growToText(control, r);
+    return control;
+}
+
+QRadioButton* radioButton(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked,
+                          bool enabled, const QFont* font)
+{
+    auto* control = place(new QRadioButton(caption, parent), name, r);
+    if (font) control->setFont(*font);
+    control->setChecked(checked);
+    control->setEnabled(enabled);
+    growToText(control, r);
+    return control;
+}
+
+QPlainTextEdit* memo(QWidget* parent, const char* name, Rect r, const QFont& font, bool readOnly)
+{
+    auto* control = place(new QPlainTextEdit(parent), name, r);
+    control->setFont(font);
+    control->setReadOnly(readOnly);
+    control->setLineWrapMode(QPlainTextEdit::NoWrap);
+    control->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    control->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return control;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int rows, int columnWidth,
+                   int rowHeight)
+{
+    auto* control = place(new QTableWidget(rows, columns, parent), name, r);
+    control->horizontalHeader()->hide();
+    control->verticalHeader()->hide();
+    control->horizontalHeader()->setMinimumSectionSize(1);
+    control->verticalHeader()->setMinimumSectionSize(1);
+    control->horizontalHeader()->setDefaultSectionSize(columnWidth);
+    control->verticalHeader()->setDefaultSectionSize(rowHeight);
+    control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    control->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    control->setSelectionMode(QAbstractItemView::NoSelection);
+    control->setFocusPolicy(Qt::NoFocus);
+    control->setShowGrid(true);
+    control->setWordWrap(false);
+    return control;
+}
+
+void raiseLabels(QWidget* container)
+{
+    for (QLabel* label : container->findChildren<QLabel*>()) label->raise();
+}
+
+QString cellText(const QTableWidget* grid, int column, int row)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void setCell(QTableWidget* grid, int column, int row, const QString& text)
+{
+    if (QTableWidgetItem* item = grid->item(row, column)) {
+        item->setText(text);
+        return;
+    }
+    grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void clearGridRow(QTableWidget* grid, int row)
+{
+    for (int column = 0; column < grid->columnCount(); ++column) setCell(grid, column, row, QString());
+}
+
+void setMemoLines(QPlainTextEdit* memo, const QStringList& lines)
+{
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QStringList memoLines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+}  // namespace form

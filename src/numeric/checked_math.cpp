@@ -1,0 +1,100 @@
+#include "checked_math.h"
+
+#include "faults.h"
+
+#include <cmath>
+#include <limits>
+
+namespace numeric {
+
+Real checked(Real value)
+{
+    if (std::isnan(value)) raise(FloatFaultKind::InvalidOperation);
+    if (std::isinf(value)) raise(FloatFaultKind::Overflow);
+    return value;
+}
+
+Real checkedMul(Real a, Real b)
+{
+    return checked(a * b);
+}
+
+Real checkedDiv(Real a, Real b)
+{
+    if (b == 0) raise(a == 0 ? FloatFaultKind::InvalidOperation : FloatFaultKind::DivisionByZero);
+    return checked(a / b);
+}
+
+Real checkedSqrt(Real x)
+{
+    if (x < 0) raise(FloatFaultKind::InvalidOperation);
+    return std::sqrt(x);
+}
+
+Real checkedLn(Real x)
+{
+    if (x == 0) raise(FloatFaultKind::DivisionByZero);
+    if (x < 0) raise(FloatFaultKind::InvalidOperation);
+    return std::log(x);
+}
+
+Real checkedLog10(Real x)
+{
+    if (x == 0) raise(FloatFaultKind::DivisionByZero);
+    if (x < 0) raise(FloatFaultKind::InvalidOperation);
+    return std::log10(x);
+}
+
+Real checkedExp(Real x)
+{
+    return checked(std::exp(x));
+}
+
+Real checkedArcCos(Real x)
+{
+    const Real root = checkedSqrt(1 - x * x);
+    return std::atan2(root, x);
+}
+
+double toDouble(Real x)
+{
+    const double narrowed = static_cast<double>(checked(x));
+    if (std::isinf(narrowed)) raise(FloatFaultKind::Overflow);
+    return narrowed;
+}
+
+namespace {
+
+// Square-and-multiply over the bits of |n|, squaring only while bits remain,
+// as the extended-precision run-time does it.
+Real intPower(Real base, long long n)
+{
+    unsigned long long bits = n < 0 ? static_cast<unsigned long long>(-n) : static_cast<unsigned long long>(n);
+    Real result = 1;
+    Real square = base;
+    while (bits != 0) {
+        if (bits & 1u) result = checkedMul(result, square);
+        bits >>= 1;
+        if (bits != 0) square = checkedMul(square, square);
+    }
+    return n < 0 ? checkedDiv(1, result) : result;
+}
+
+}  // namespace
+
+Real realPower(Real x, Real y)
+{
+    checked(x);
+    checked(y);
+    if (y == 0) return 1;
+    if (x == 0 && y > 0) return 0;
+    if (std::trunc(y) == y && std::fabs(y) <= 2147483647.0L) return intPower(x, static_cast<long long>(y));
+    return expLnPower(x, y);
+}
+
+Real expLnPower(Real x, Real y)
+{
+    return checkedExp(checkedMul(y, checkedLn(x)));
+}
+
+}  // namespace numeric

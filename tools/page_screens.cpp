@@ -1,0 +1,32 @@
+// Grabs the main window, with each page in turn, to PNG files after the
+// start-up calculations: page-1.png ... page-5.png in the given folder.
+// Optionally opens and computes a sprinkler data file first.
+#include "app/Unit1.h"
+#include "sprinkler/sprinkler_page.h"
+#include "tests/support/scripted_services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    const QDir folder(arguments.value(1, QStringLiteral(".")));
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.show();
+    window.FormActivate();
+    for (const ScriptedServices::Box& box : services.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+    for (int page = 0; page < window.PageControl1->count(); ++page) {
+        window.PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QString path = folder.filePath(QStringLiteral("page-%1.png").arg(page + 1));
+        if (!window.grab().save(path)) return 1;
+        std::printf("%s\n", qPrintable(path));
+    }
+    return 0;
+}
