@@ -1,0 +1,183 @@
+#include "app/Unit1.h"
+#include "app/app_texts.h"
+#include "app/handler_runner.h"
+#include "form/form_builder.h"
+#include "numeric/faults.h"
+#include "storm/storm_page.h"
+#include "supply/supply_page.h"
+#include "tests/support/scripted_services.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAndPages();
+    void menu();
+    void aboutText();
+    void instructionsText();
+    void menuBoxesDoNotRecompute();
+    void activationRunsOnceWhenShown();
+    void generalErrorReport_data();
+    void generalErrorReport();
+    void faultDuringActivationEndsIt();
+    void exitClosesTheWindow();
+};
+
+void TestMainWindow::windowAndPages()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    QCOMPARE(window.objectName(), "Form1");
+    QCOMPARE(window.windowTitle(), "水管计算程序");
+    QCOMPARE(window.PageControl1->objectName(), "PageControl1");
+    QCOMPARE(window.PageControl1->size(), QSize(617, 358));
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    const QStringList captions{"生活给水系统", "室内污水系统", "消火栓系统", "自动喷洒", "室外雨水管计算"};
+    const QStringList names{"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3", "TabSheet5"};
+    QCOMPARE(window.PageControl1->count(), captions.size());
+    for (int index = 0; index < captions.size(); ++index) {
+        QCOMPARE(window.PageControl1->tabText(index), captions[index]);
+        auto* page = window.PageControl1->widget(index)->findChild<QWidget*>(names[index]);
+        QVERIFY2(page, qPrintable(names[index]));
+        QCOMPARE(page->size(), QSize(609, 327));
+    }
+    QCOMPARE(window.PageControl1->currentIndex(), 0);
+}
+
+void TestMainWindow::menu()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    QCOMPARE(window.N1->title(), "菜单");
+    QCOMPARE(window.menuBar()->actions().size(), 1);
+    const QList<QAction*> items = window.N1->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text(), "关于");
+    QCOMPARE(items[1]->text(), "说明");
+    QCOMPARE(items[2]->text(), "退出");
+    for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
+}
+
+void TestMainWindow::aboutText()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.N2->trigger();
+    QCOMPARE(services.informationTexts().size(), 1);
+    const QStringList lines = services.informationTexts().first().split('\r');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("水管计算程序("));
+    QVERIFY(lines[0].endsWith("。"));
+    QCOMPARE(lines[1], "");
+    QCOMPARE(lines[2], QString(20, ' ') + "2026年12月");
+}
+
+void TestMainWindow::instructionsText()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.N4->trigger();
+    QCOMPARE(services.informationTexts(),
+             QStringList{"1、生活给水管计算温度10摄氏度，PP-R管指1.25MPa(10度)\r"
+                         "2、塑料管管径指外径(De)，钢管指公称直径(DN)\r"
+                         "3、消火栓计算采用的为经验公式，计算很大或很小的水柱长度都不合适\r"
+                         "4、喷洒系统计算方法详见Readme.doc\r"
+                         "5、程序中雨水计算中参数为深圳地区\r"
+                         "6、雨水管为钢筋混凝土管，粗糙度n=0.013，充满度h/D为1.0"});
+    QCOMPARE(services.informationTexts().first().split('\r').size(), 6);
+}
+
+void TestMainWindow::menuBoxesDoNotRecompute()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.FormActivate();
+    window.TabSheet1->Edj1->setText("50");
+    window.TabSheet1->Cbj1->setCurrentIndex(3);
+    window.N2->trigger();
+    window.N4->trigger();
+    QCOMPARE(window.TabSheet1->Edj2->text(), "5.00");
+    QCOMPARE(window.TabSheet1->Cbj1->currentIndex(), 3);
+}
+
+void TestMainWindow::activationRunsOnceWhenShown()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    QCOMPARE(window.TabSheet1->Edj2->text(), "1.34");
+    QVERIFY(form::cellText(window.TabSheet1->StringGrid1, 0, 0).isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(window.TabSheet1->Edj2->text(), "5.00");
+    QCOMPARE(form::cellText(window.TabSheet1->StringGrid1, 0, 0), "管径(mm)");
+
+    // Activating again (after a box or another program) computes nothing.
+    window.TabSheet1->Edj1->setText("50");
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(&window, &activation);
+    QTest::qWait(20);
+    QCOMPARE(window.TabSheet1->Edj2->text(), "5.00");
+}
+
+void TestMainWindow::generalErrorReport_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("invalid") << int(numeric::FloatFaultKind::InvalidOperation) << "Invalid floating point operation.";
+    QTest::newRow("division") << int(numeric::FloatFaultKind::DivisionByZero) << "Floating point division by zero.";
+    QTest::newRow("overflow") << int(numeric::FloatFaultKind::Overflow) << "Floating point overflow.";
+    QTest::newRow("conversion") << -1 << "'x' is not a valid floating point value.";
+}
+
+void TestMainWindow::generalErrorReport()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    ScriptedServices services;
+    bool finished = false;
+    const bool completed = runHandler(services, [&] {
+        if (kind < 0) throw numeric::ConversionError("x");
+        numeric::raise(static_cast<numeric::FloatFaultKind>(kind));
+        finished = true;
+    });
+    QVERIFY(!completed);
+    QVERIFY(!finished);
+    QCOMPARE(services.errorTexts(), QStringList{text});
+    QVERIFY(runHandler(services, [] {}));
+}
+
+void TestMainWindow::faultDuringActivationEndsIt()
+{
+    // A negative number of fixture units fails in the first calculation; the
+    // later pages keep the texts they were created with.
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.TabSheet1->Edj1->setText("-1");
+    window.FormActivate();
+    QCOMPARE(services.errorTexts(), QStringList{"Invalid floating point operation."});
+    QCOMPARE(window.TabSheet1->Edj2->text(), "1.34");
+    QCOMPARE(form::cellText(window.TabSheet5->StringGrid2, 1, 1), "");
+}
+
+void TestMainWindow::exitClosesTheWindow()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.N3->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(services.boxes.empty() || services.confirmationTexts().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
