@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTabBar>
@@ -48,6 +49,7 @@ TForm1::TForm1(WindowServices* services, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
+    setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
     setFont(form::windowFont());
     buildMenu();
     buildPages();

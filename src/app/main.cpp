@@ -3,6 +3,7 @@
 #include "window_services.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char* argv[])
@@ -10,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hydrocalc"));
     QApplication::setApplicationVersion(QStringLiteral(HYDROCALC_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.hydrocalc.Hydrocalc"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
     TForm1 window;
     window.show();
     // Centred on the screen when first shown.

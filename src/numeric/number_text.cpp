@@ -154,7 +154,10 @@ std::string fixedForm(bool negative, Real magnitude, int decimals)
     if (roundUp) incrementDigits(digits);
     std::string text = negative ? "-" : "";
     text += digits.substr(0, digits.size() - kept);
-    if (decimals > 0) text += "." + digits.substr(digits.size() - kept);
+    if (decimals > 0) {
+        text += '.';
+        text.append(digits, digits.size() - kept, kept);
+    }
     return text;
 }
 

@@ -40,6 +40,8 @@ void TestMainWindow::windowAndPages()
     QCOMPARE(window.PageControl1->objectName(), "PageControl1");
     QCOMPARE(window.PageControl1->size(), QSize(617, 358));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QStringList captions{"生活给水系统", "室内污水系统", "消火栓系统", "自动喷洒", "室外雨水管计算"};
     const QStringList names{"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3", "TabSheet5"};
