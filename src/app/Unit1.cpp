@@ -118,12 +118,18 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::FormActivate()
 {
     activated_ = true;
-    writeGridHeadings();
-    selectDefaultItems();
+    prepareDefaults();
     runPageCalculations();
 }
 
-void TForm1::writeGridHeadings()
+void TForm1::prepareDefaults()
+{
+    writeSupplyGridHeadings();
+    selectDefaultItems();
+    writeSewerGridHeadings();
+}
+
+void TForm1::writeSupplyGridHeadings()
 {
     form::setCell(TabSheet1->StringGrid1, 0, 0, QStringLiteral("管径(mm)"));
     form::setCell(TabSheet1->StringGrid1, 1, 0, QStringLiteral("流速V(m/s)"));
@@ -141,7 +147,10 @@ void TForm1::selectDefaultItems()
     TabSheet2->Cbx2->setCurrentIndex(1);
     TabSheet2->Cbx3->setCurrentIndex(1);
     TabSheet2->Cbx4->setCurrentIndex(2);
+}
 
+void TForm1::writeSewerGridHeadings()
+{
     QTableWidget* sewers = TabSheet5->StringGrid2;
     form::setCell(sewers, 0, 0, QStringLiteral("管径(mm)"));
     form::setCell(sewers, 0, 1, QStringLiteral("流量(l/s)"));

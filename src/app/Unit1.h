@@ -25,6 +25,9 @@ public:
     ~TForm1() override;
 
     void FormActivate();
+    // The activation routine up to its calculations: the grid headings and
+    // the default item of every selector.
+    void prepareDefaults();
     void N2Click();
     void N3Click();
     void N4Click();
@@ -48,8 +51,9 @@ protected:
 private:
     void buildMenu();
     void buildPages();
-    void writeGridHeadings();
+    void writeSupplyGridHeadings();
     void selectDefaultItems();
+    void writeSewerGridHeadings();
     void runPageCalculations();
 
     std::unique_ptr<WindowServices> ownServices_;
