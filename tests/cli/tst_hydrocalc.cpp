@@ -1,0 +1,167 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run hydrocalc(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(HYDROCALC_EXE), arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList lines(const QString& text)
+{
+    QStringList result = text.split('\n');
+    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
+    return result;
+}
+
+}  // namespace
+
+class TestHydrocalc : public QObject {
+    Q_OBJECT
+private slots:
+    void supplyDefaults();
+    void supplyCases_data();
+    void supplyCases();
+    void outcomes_data();
+    void outcomes();
+    void jsonCarriesTheShownValues();
+    void help_data();
+    void help();
+};
+
+void TestHydrocalc::supplyDefaults()
+{
+    const Run run = hydrocalc({"supply"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, "");
+    const QStringList out = lines(run.out);
+    QCOMPARE(out.size(), 11);
+    QCOMPARE(out[0], "5.00");
+    QCOMPARE(out[1], "水力计算表(q=5.00L/s)");
+    QCOMPARE(out[2], "DN25\t11.05\t38050.94");
+    QCOMPARE(out[10], "DN150\t0.28\t5.85");
+}
+
+void TestHydrocalc::supplyCases_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("category by index") << QStringList{"supply", "--category", "0"} << 0 << "2.60";
+    QTest::newRow("category by text") << QStringList{"supply", "--category", "普住（无沐浴设备、大便器、洗涤盆）"} << 0 << "2.60";
+    QTest::newRow("flush valves") << QStringList{"supply", "--flush-valve=yes"} << 0 << "6.10";
+    QTest::newRow("steel by name, typed flow")
+        << QStringList{"supply", "--by-fixture-units=no", "--flow", "1.34", "--material", "Rbjg"} << 3
+        << "DN32\t1.41\t1685.38";
+    QTest::newRow("composite by caption")
+        << QStringList{"supply", "--by-fixture-units", "no", "--flow", "1.34", "--material", "铝塑复合管"} << 2
+        << "de12\t24.77\t";
+}
+
+void TestHydrocalc::supplyCases()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    const Run run = hydrocalc(arguments);
+    QCOMPARE(run.status, 0);
+    const QString shown = lines(run.out).value(line);
+    // A text ending in a tab is the beginning of the line.
+    if (text.endsWith('\t')) QVERIFY2(shown.startsWith(text), qPrintable(shown));
+    else QCOMPARE(shown, text);
+}
+
+void TestHydrocalc::outcomes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("page message") << QStringList{"supply", "--fixture-units", "0"} << 1 << "零当量不用计算\n";
+    QTest::newRow("guarded reading") << QStringList{"supply", "--fixture-units", "abc"} << 1 << "错了吧\n";
+    QTest::newRow("general error report")
+        << QStringList{"supply", "--by-fixture-units=no", "--flow", "-1"} << 2 << "Invalid floating point operation.\n";
+    QTest::newRow("unknown command") << QStringList{"boil"} << 64 << "";
+    QTest::newRow("no command") << QStringList{} << 64 << "";
+    QTest::newRow("unknown option") << QStringList{"supply", "--colour", "red"} << 64 << "";
+    QTest::newRow("no such item") << QStringList{"supply", "--category", "11"} << 64 << "";
+    QTest::newRow("no such material") << QStringList{"supply", "--material", "Rbjt"} << 64 << "";
+    QTest::newRow("not a switch value") << QStringList{"supply", "--flush-valve", "maybe"} << 64 << "";
+    QTest::newRow("stray argument") << QStringList{"supply", "extra"} << 64 << "";
+}
+
+void TestHydrocalc::outcomes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    const Run run = hydrocalc(arguments);
+    QCOMPARE(run.status, status);
+    if (status == 64) {
+        QCOMPARE(lines(run.err).size(), 1);
+        QVERIFY(run.err.contains("--help"));
+    } else {
+        QCOMPARE(run.err, err);
+    }
+    if (status != 0) QCOMPARE(run.out, "");
+}
+
+void TestHydrocalc::jsonCarriesTheShownValues()
+{
+    const Run text = hydrocalc({"supply", "--material", "Rbjupvc"});
+    const Run json = hydrocalc({"supply", "--material", "Rbjupvc", "--json"});
+    QCOMPARE(json.status, 0);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QStringList shown = lines(text.out);
+    QCOMPARE(object["flowBox"].toString(), shown[0]);
+    QCOMPARE(object["caption"].toString(), shown[1]);
+    QCOMPARE(object["flow"].toDouble(), 5.0);
+    const QJsonArray rows = object["rows"].toArray();
+    QCOMPARE(rows.size(), 9);
+    for (int row = 0; row < 9; ++row) {
+        const QStringList cells = shown[row + 2].split('\t');
+        const QJsonObject r = rows[row].toObject();
+        QCOMPARE(r["size"].toString(), cells[0]);
+        QCOMPARE(r["velocity"].toDouble(), cells[1].toDouble());
+        QCOMPARE(r["gradient"].toDouble(), cells[2].toDouble());
+    }
+}
+
+void TestHydrocalc::help_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("mentions");
+    QTest::newRow("overall") << QStringList{"--help"}
+                             << QStringList{"supply", "drainage", "hydrant", "storm", "sewer", "sprinkler"};
+    QTest::newRow("supply") << QStringList{"supply", "--help"}
+                            << QStringList{"--fixture-units", "[default: \"100\"]", "--category", "9 (集合宿舍"};
+    QTest::newRow("drainage") << QStringList{"drainage", "--help"} << QStringList{"--slope", "--fullness"};
+    QTest::newRow("hydrant") << QStringList{"hydrant", "--help"} << QStringList{"--jet-length", "--nozzle"};
+    QTest::newRow("storm") << QStringList{"storm", "--help"} << QStringList{"--return-period", "--runoff"};
+    QTest::newRow("sewer") << QStringList{"sewer", "--help"} << QStringList{"--slope", "[default: \"3\"]"};
+}
+
+void TestHydrocalc::help()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, mentions);
+    const Run run = hydrocalc(arguments);
+    QCOMPARE(run.status, 0);
+    for (const QString& mention : mentions) QVERIFY2(run.out.contains(mention), qPrintable(mention));
+}
+
+QTEST_GUILESS_MAIN(TestHydrocalc)
+#include "tst_hydrocalc.moc"
