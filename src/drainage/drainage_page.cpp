@@ -1,21 +1,158 @@
 #include "drainage_page.h"
 
+#include "drain_pipes.h"
+#include "drainage_flow.h"
+#include "fixture_reference.h"
+#include "partial_flow.h"
+
+#include "app/handler_runner.h"
+#include "app/window_services.h"
+#include "form/box_number.h"
 #include "form/form_builder.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <string_view>
+
+using namespace drainage;
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
 
 DrainagePage::DrainagePage(WindowServices& services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("TabSheet4"));
-    GroupBox10 = form::groupBox(this, "GroupBox10", QString(), {0, 0, 609, 327});
-    Cbw1 = form::pickList(GroupBox10, "Cbw1", {QStringLiteral("塑料管"), QStringLiteral("铸铁管")}, {504, 41, 80, 22});
-    Cbw2 = form::pickList(GroupBox10, "Cbw2",
-                          {QStringLiteral("DN50"), QStringLiteral("DN75"), QStringLiteral("DN100"),
-                           QStringLiteral("DN125"), QStringLiteral("DN150"), QStringLiteral("DN200")},
-                          {505, 68, 80, 22});
+    buildControls();
 }
 
-void DrainagePage::Button4Click() {}
+void DrainagePage::buildControls()
+{
+    GroupBox10 = form::groupBox(this, "GroupBox10", QString(), {0, 0, 609, 327});
+    Lbw1 = form::label(GroupBox10, "Lbw1", QStringLiteral("提示："), {15, 17, 33, 13});
+    buildFixtureReference();
+    buildFlowInputs();
+    buildPipeInputs();
+    buildResults();
+    Button4 = form::button(GroupBox10, "Button4", QStringLiteral("计                      算"), {268, 279, 321, 22});
+    form::raiseLabels(GroupBox10);
+    setTabOrders();
 
-void DrainagePage::Cbw2Change() {}
+    connect(Button4, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { Button4Click(); }); });
+    // Only the user's own pick presets slope and fullness; selecting the
+    // default size at start-up leaves the form's texts alone.
+    connect(Cbw2, &QComboBox::activated, this, [this] { runHandler(services_, [this] { Cbw2Change(); }); });
+}
+
+void DrainagePage::buildFixtureReference()
+{
+    Memo3 = form::memo(GroupBox10, "Memo3", {14, 34, 243, 265}, form::songtiFont(12), true);
+    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo3->setFocusPolicy(Qt::StrongFocus);
+    // Flat: a plain one-pixel border on the window's own background.
+    Memo3->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette palette = Memo3->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    Memo3->setPalette(palette);
+    QStringList lines;
+    for (std::string_view line : FixtureReferenceLines) lines << qs(line);
+    form::setMemoLines(Memo3, lines);
+}
+
+void DrainagePage::buildFlowInputs()
+{
+    GroupBox12 = form::groupBox(GroupBox10, "GroupBox12", QStringLiteral("流量计算"), {267, 25, 156, 126});
+    Lbw2 = form::label(GroupBox12, "Lbw2", QStringLiteral("系数a："), {19, 29, 39, 13});
+    edw1 = form::editBox(GroupBox12, "edw1", QStringLiteral("1.5"), {92, 24, 41, 21});
+    Lbw3 = form::label(GroupBox12, "Lbw3", QStringLiteral("总当量数Np："), {17, 60, 69, 13});
+    edw2 = form::editBox(GroupBox12, "edw2", QStringLiteral("24"), {92, 54, 40, 21});
+    Lbw4 = form::label(GroupBox12, "Lbw4", QStringLiteral("qmax(L/s):"), {16, 88, 50, 13});
+    Edw3 = form::editBox(GroupBox12, "Edw3", QStringLiteral("1.5"), {91, 88, 41, 21});
+}
+
+void DrainagePage::buildPipeInputs()
+{
+    GroupBox13 = form::groupBox(GroupBox10, "GroupBox13", QStringLiteral("水力计算要素"), {432, 25, 158, 126});
+    Lbw5 = form::label(GroupBox13, "Lbw5", QStringLiteral("管材:"), {24, 21, 25, 13});
+    Cbw1 = form::pickList(GroupBox13, "Cbw1", {QStringLiteral("塑料管"), QStringLiteral("铸铁管")}, {72, 16, 80, 22});
+    Lbw6 = form::label(GroupBox13, "Lbw6", QStringLiteral("管径："), {24, 46, 33, 13});
+    Cbw2 = form::pickList(GroupBox13, "Cbw2",
+                          {QStringLiteral("DN50"), QStringLiteral("DN75"), QStringLiteral("DN100"),
+                           QStringLiteral("DN125"), QStringLiteral("DN150"), QStringLiteral("DN200")},
+                          {73, 43, 80, 22});
+    Lbw7 = form::label(GroupBox13, "Lbw7", QStringLiteral("管坡："), {24, 77, 33, 13});
+    Edw4 = form::editBox(GroupBox13, "Edw4", QStringLiteral("0.020"), {73, 71, 77, 21});
+    Lbw8 = form::label(GroupBox13, "Lbw8", QStringLiteral("h/D:"), {24, 104, 22, 13});
+    edw5 = form::editBox(GroupBox13, "edw5", QStringLiteral("0.5"), {74, 99, 77, 21});
+}
+
+void DrainagePage::buildResults()
+{
+    GroupBox14 = form::groupBox(GroupBox10, "GroupBox14", QStringLiteral("结果"), {268, 175, 322, 94});
+    Lbw9 = form::label(GroupBox14, "Lbw9", QStringLiteral("计算流量："), {17, 28, 55, 13});
+    Edw6 = form::editBox(GroupBox14, "Edw6", QString(), {91, 24, 227, 21}, true);
+    Lbw10 = form::label(GroupBox14, "Lbw10", QStringLiteral("管道排水量："), {17, 57, 66, 13});
+    Edw7 = form::editBox(GroupBox14, "Edw7", QString(), {90, 56, 228, 21}, true);
+}
+
+// Tab order follows the form: the button, the flow inputs, the pipe inputs
+// (size before material), the results, then the reference table.
+void DrainagePage::setTabOrders()
+{
+    QWidget* const chain[] = {Button4, edw1, edw2, Edw3, Cbw2, Edw4, edw5, Cbw1, Edw6, Edw7, Memo3};
+    for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+// Nothing is guarded: a text that is not a number, or a fault, ends the
+// click where it stands, so the design flow is on the page before the slope
+// and fullness are read.
+void DrainagePage::Button4Click()
+{
+    const double alpha = boxNumber(edw1->text());
+    const double fixtureUnits = boxNumber(edw2->text());
+    const double largestDischarge = boxNumber(Edw3->text());
+    showDesignFlow(DrainageDesignFlow(alpha, fixtureUnits, largestDischarge));
+
+    // The form selects no pipe; until a material and a size are chosen there
+    // is no pipe to compute.
+    if (Cbw1->currentIndex() < 0 || Cbw2->currentIndex() < 0) return;
+    const DrainPipe pipe = SelectedDrainPipe(Cbw1->currentIndex(), Cbw2->currentIndex());
+    const double slope = boxNumber(Edw4->text());
+    const QString fullnessText = edw5->text();
+    const double fullness = boxNumber(fullnessText);
+    showPipeCapacity(PartialFlowCapacity(pipe, slope, fullness), fullnessText);
+}
+
+void DrainagePage::showDesignFlow(double flow)
+{
+    Edw6->setText(QStringLiteral("Q=") + fixedQText(flow, 1, 2) + QStringLiteral("L/s"));
+}
+
+// Written in three steps, the box first emptied, then the capacity, then the
+// velocity and the fullness echoed as typed appended to the box's own text.
+void DrainagePage::showPipeCapacity(const PartialFlow& flow, const QString& fullnessText)
+{
+    Edw7->setText(QString());
+    Edw7->setText(QStringLiteral("Q=") + fixedQText(flow.capacity, 1, 2) + QStringLiteral("L/s  "));
+    Edw7->setText(Edw7->text() + QStringLiteral("V=") + fixedQText(flow.velocity, 1, 2) +
+                  QStringLiteral("m/s  h/D=") + fullnessText);
+}
+
+void DrainagePage::Cbw2Change()
+{
+    const int size = Cbw2->currentIndex();
+    if (size < 0) return;
+    Edw4->setText(qs(DrainDefaultSlope[static_cast<std::size_t>(size)]));
+    edw5->setText(qs(DrainDefaultFullness[static_cast<std::size_t>(size)]));
+}

@@ -1,0 +1,63 @@
+#include "partial_flow.h"
+
+#include "numeric/checked_math.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace drainage {
+
+using numeric::Real;
+using numeric::toDouble;
+
+namespace {
+
+constexpr Real Pi = std::numbers::pi_v<Real>;
+
+struct WettedSection {
+    double area;       // A, m²
+    double perimeter;  // P, m
+};
+
+// Up to half full, theta is the half-angle at the pipe centre subtended by
+// the wetted arc at the bottom.
+WettedSection lowerSegment(double diameter, double radius, double fullness)
+{
+    const double theta = toDouble(numeric::checkedArcCos((radius - Real(diameter) * fullness) / radius));
+    const Real area = Real(radius) * radius * (theta - std::sin(Real(theta)) * std::cos(Real(theta)));
+    const Real perimeter = 2 * Real(theta) * radius;
+    return {toDouble(area), toDouble(perimeter)};
+}
+
+// Above half full, theta is the half-angle subtended by the dry arc at the
+// top, and the water fills everything but that segment.
+WettedSection upperSegment(double diameter, double radius, double fullness)
+{
+    const double theta = toDouble(numeric::checkedArcCos((Real(diameter) * fullness - radius) / radius));
+    const Real area = Real(radius) * radius * (std::sin(Real(theta)) * std::cos(Real(theta)) + (Pi - theta));
+    const Real perimeter = 2 * Real(radius) * (Pi - theta);
+    return {toDouble(area), toDouble(perimeter)};
+}
+
+// Exactly half full takes the lower branch; both give pi r²/2 there.
+WettedSection wettedSection(double diameter, double fullness)
+{
+    const double radius = toDouble(Real(diameter) / 2);
+    return fullness <= 0.5 ? lowerSegment(diameter, radius, fullness) : upperSegment(diameter, radius, fullness);
+}
+
+}  // namespace
+
+PartialFlow PartialFlowCapacity(const DrainPipe& pipe, double slope, double fullness)
+{
+    const double diameter = toDouble(Real(pipe.bore) / 1000);
+    const WettedSection section = wettedSection(diameter, fullness);
+    const double hydraulicRadius = toDouble(numeric::checkedDiv(section.area, section.perimeter));
+    const Real manning = numeric::checkedSqrt(slope) * numeric::realPower(hydraulicRadius, Real(2) / 3);
+    const double velocity = toDouble(numeric::checkedDiv(manning, pipe.roughness));
+    // m³/s to L/s
+    const double capacity = toDouble(Real(velocity) * section.area * 1000);
+    return {velocity, capacity};
+}
+
+}  // namespace drainage
