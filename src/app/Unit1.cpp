@@ -81,27 +81,28 @@ void TForm1::buildPages()
     PageControl1->setFixedSize(ClientWidth, ClientHeight);
     PageControl1->setDocumentMode(true);
     PageControl1->tabBar()->setExpanding(false);
-    PageControl1->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0px; }"));
     setCentralWidget(PageControl1);
 
-    TabSheet1 = new SupplyPage(services_);
-    TabSheet4 = new DrainagePage(services_);
-    TabSheet2 = new HydrantPage(services_);
-    TabSheet3 = new SprinklerPage(services_);
-    TabSheet5 = new StormPage(services_);
-    const std::vector<std::pair<QWidget*, QString>> pages{
-        {TabSheet1, QStringLiteral("生活给水系统")}, {TabSheet4, QStringLiteral("室内污水系统")},
-        {TabSheet2, QStringLiteral("消火栓系统")},   {TabSheet3, QStringLiteral("自动喷洒")},
-        {TabSheet5, QStringLiteral("室外雨水管计算")}};
-    for (const auto& [page, caption] : pages) {
+    // Each page is built inside its tab's holder, so that its controls, and
+    // the labels that size themselves to their text, already have the
+    // window's font.
+    TabSheet1 = new SupplyPage(services_, addPageHolder(QStringLiteral("生活给水系统")));
+    TabSheet4 = new DrainagePage(services_, addPageHolder(QStringLiteral("室内污水系统")));
+    TabSheet2 = new HydrantPage(services_, addPageHolder(QStringLiteral("消火栓系统")));
+    TabSheet3 = new SprinklerPage(services_, addPageHolder(QStringLiteral("自动喷洒")));
+    TabSheet5 = new StormPage(services_, addPageHolder(QStringLiteral("室外雨水管计算")));
+    for (QWidget* page : std::initializer_list<QWidget*>{TabSheet1, TabSheet4, TabSheet2, TabSheet3, TabSheet5}) {
         page->setFixedSize(PageWidth, PageHeight);
-        auto* holder = new QWidget;
-        holder->setObjectName(page->objectName() + QStringLiteral("Holder"));
-        page->setParent(holder);
         page->move((ClientWidth - PageWidth) / 2, 0);
-        PageControl1->addTab(holder, caption);
     }
     PageControl1->setCurrentIndex(0);
+}
+
+QWidget* TForm1::addPageHolder(const QString& caption)
+{
+    auto* holder = new QWidget(PageControl1);
+    PageControl1->addTab(holder, caption);
+    return holder;
 }
 
 void TForm1::changeEvent(QEvent* event)

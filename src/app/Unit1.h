@@ -51,6 +51,7 @@ protected:
 private:
     void buildMenu();
     void buildPages();
+    QWidget* addPageHolder(const QString& caption);
     void writeSupplyGridHeadings();
     void selectDefaultItems();
     void writeSewerGridHeadings();

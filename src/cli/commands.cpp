@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -84,7 +84,7 @@ Result hydrantResult(const TForm1& window)
 
 Result stormResult(const TForm1& window)
 {
-    const QStringList lines = form::memoLines(window.findChild<QPlainTextEdit*>(QStringLiteral("Memo2")));
+    const QStringList lines = form::memoLines(window.findChild<QTextEdit*>(QStringLiteral("Memo2")));
     Result result;
     result.lines = lines;
     const QStringList fields{"duration", "returnPeriod", "area", "runoff", "intensity", "flow"};

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace form {
 
@@ -94,10 +97,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, R
 }
 
 QRadioButton* radioButton(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked,
-                          bool enabled, const QFont* font)
+                          bool enabled)
 {
     auto* control = place(new QRadioButton(caption, parent), name, r);
-    if (font) control->setFont(*font);
     control->setChecked(checked);
     control->setEnabled(enabled);
     growToText(control, r);
@@ -112,6 +114,21 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, Rect r, const QFont& fon
     control->setLineWrapMode(QPlainTextEdit::NoWrap);
     control->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return control;
+}
+
+namespace {
+constexpr char LineHeightProperty[] = "memoLineHeight";
+}
+
+QTextEdit* compactMemo(QWidget* parent, const char* name, Rect r, const QFont& font, int lineHeight)
+{
+    auto* control = place(new QTextEdit(parent), name, r);
+    control->setFont(font);
+    control->setReadOnly(true);
+    control->setAcceptRichText(false);
+    control->setLineWrapMode(QTextEdit::NoWrap);
+    control->setProperty(LineHeightProperty, lineHeight);
     return control;
 }
 
@@ -166,6 +183,26 @@ void setMemoLines(QPlainTextEdit* memo, const QStringList& lines)
 }
 
 QStringList memoLines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+}  // namespace form
+
+namespace form {
+
+void setMemoLines(QTextEdit* memo, const QStringList& lines)
+{
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(memo->property(LineHeightProperty).toInt(), QTextBlockFormat::FixedHeight);
+    QTextCursor all(memo->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spacing);
+}
+
+QStringList memoLines(const QTextEdit* memo)
 {
     const QString text = memo->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QTextEdit;
 class QWidget;
 
 // Building a page's controls from their form data: name, parent, text and
@@ -43,8 +44,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, R
 // needs more room; then they grow to the right and downwards just enough.
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked);
 QRadioButton* radioButton(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked,
-                          bool enabled, const QFont* font = nullptr);
+                          bool enabled);
 QPlainTextEdit* memo(QWidget* parent, const char* name, Rect r, const QFont& font, bool readOnly);
+// A read-only memo whose lines stand at a fixed height: for a memo whose
+// given height holds its lines only with a line spacing more compact than
+// the CJK faces' own.
+QTextEdit* compactMemo(QWidget* parent, const char* name, Rect r, const QFont& font, int lineHeight);
+
 // A grid of text cells that the user cannot edit: no headers, no scroll bars,
 // fixed column widths and row heights, cell lines drawn.
 QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int rows, int columnWidth,
@@ -63,5 +69,7 @@ void clearGridRow(QTableWidget* grid, int row);
 // Replaces a memo's lines.
 void setMemoLines(QPlainTextEdit* memo, const QStringList& lines);
 QStringList memoLines(const QPlainTextEdit* memo);
+void setMemoLines(QTextEdit* memo, const QStringList& lines);
+QStringList memoLines(const QTextEdit* memo);
 
 }  // namespace form

@@ -2,11 +2,24 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class WindowServices;
 
-// The page "消火栓系统": jet flow and pressure at the hydrant outlet.
+namespace hydrant {
+struct HoseAndNozzleItems;
+struct HydrantJet;
+}  // namespace hydrant
+
+// The page "消火栓系统": the flow of a hydrant's jet and the pressure needed
+// at the hydrant outlet for the chosen hose, nozzle and dense-jet length,
+// beside excerpts of the fire codes on indoor hydrants.
 class HydrantPage : public QWidget {
     Q_OBJECT
 public:
@@ -15,11 +28,31 @@ public:
     void Button2Click();
 
     QGroupBox* GroupBox3;
+    QLabel* Label6;
+    QPlainTextEdit* Memo1;
+    QGroupBox* GroupBox4;
+    QLabel* Lbx1;
     QComboBox* Cbx1;
+    QLabel* Lbx2;
     QComboBox* Cbx2;
+    QLabel* Lbx3;
     QComboBox* Cbx3;
+    QLabel* Lbx4;
     QComboBox* Cbx4;
+    QLabel* Lbx5;
+    QLineEdit* edx1;
+    QPushButton* Button2;
+    QLabel* Lbx6;
+    QLineEdit* Edx2;
 
 private:
+    void buildControls();
+    void buildCodeExcerpts();
+    void buildHoseAndNozzleSelectors();
+    void setTabOrders();
+    std::optional<hydrant::HoseAndNozzleItems> selectedItems();
+    std::optional<int> selectedItem(const QComboBox* selector, const QString& selectorName);
+    void showResult(const hydrant::HydrantJet& jet);
+
     WindowServices& services_;
 };

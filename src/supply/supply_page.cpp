@@ -79,22 +79,17 @@ void SupplyPage::buildControls()
 void SupplyPage::buildMaterialSelectors()
 {
     GroupBox8 = form::groupBox(GroupBox1, "GroupBox8", QStringLiteral("管材"), {24, 156, 265, 148});
-    // The selectors' given widths hold their captions only in a 10-pixel
-    // face; at 11 pixels the left column would run into the right one.
-    QFont selectorFont = form::windowFont();
-    selectorFont.setPixelSize(10);
-    const QFont* font = &selectorFont;
-    Rbjg = form::radioButton(GroupBox8, "Rbjg", QStringLiteral("水煤气钢管"), {10, 27, 80, 17}, false, true, font);
-    Rbjgcs = form::radioButton(GroupBox8, "Rbjgcs", QStringLiteral("衬塑钢管"), {10, 49, 89, 17}, true, true, font);
-    Rbjgts = form::radioButton(GroupBox8, "Rbjgts", QStringLiteral("涂塑钢管"), {10, 71, 80, 17}, false, true, font);
-    Rbjt = form::radioButton(GroupBox8, "Rbjt", QStringLiteral("铜管"), {10, 95, 72, 17}, false, false, font);
-    Rbjbx = form::radioButton(GroupBox8, "Rbjbx", QStringLiteral("薄壁不锈钢管"), {10, 117, 80, 17}, false, false, font);
-    Rbjppr = form::radioButton(GroupBox8, "Rbjppr", QStringLiteral("PPR给水管"), {109, 25, 80, 18}, false, true, font);
-    Rbjupvc = form::radioButton(GroupBox8, "Rbjupvc", QStringLiteral("UPVC给水管"), {109, 48, 88, 17}, false, true, font);
-    Rbjpap = form::radioButton(GroupBox8, "Rbjpap", QStringLiteral("铝塑复合管"), {109, 74, 88, 11}, false, true, font);
-    Rbjpex = form::radioButton(GroupBox8, "Rbjpex", QStringLiteral("交联聚乙烯管（PEX）"), {109, 94, 128, 17}, false, false, font);
+    Rbjg = form::radioButton(GroupBox8, "Rbjg", QStringLiteral("水煤气钢管"), {10, 27, 80, 17}, false, true);
+    Rbjgcs = form::radioButton(GroupBox8, "Rbjgcs", QStringLiteral("衬塑钢管"), {10, 49, 89, 17}, true, true);
+    Rbjgts = form::radioButton(GroupBox8, "Rbjgts", QStringLiteral("涂塑钢管"), {10, 71, 80, 17}, false, true);
+    Rbjt = form::radioButton(GroupBox8, "Rbjt", QStringLiteral("铜管"), {10, 95, 72, 17}, false, false);
+    Rbjbx = form::radioButton(GroupBox8, "Rbjbx", QStringLiteral("薄壁不锈钢管"), {10, 117, 80, 17}, false, false);
+    Rbjppr = form::radioButton(GroupBox8, "Rbjppr", QStringLiteral("PPR给水管"), {109, 25, 80, 18}, false, true);
+    Rbjupvc = form::radioButton(GroupBox8, "Rbjupvc", QStringLiteral("UPVC给水管"), {109, 48, 88, 17}, false, true);
+    Rbjpap = form::radioButton(GroupBox8, "Rbjpap", QStringLiteral("铝塑复合管"), {109, 74, 88, 11}, false, true);
+    Rbjpex = form::radioButton(GroupBox8, "Rbjpex", QStringLiteral("交联聚乙烯管（PEX）"), {109, 94, 128, 17}, false, false);
     Rbjpvcc =
-        form::radioButton(GroupBox8, "Rbjpvcc", QStringLiteral("氯化聚氯乙烯管（PVC-C）"), {108, 115, 148, 17}, false, false, font);
+        form::radioButton(GroupBox8, "Rbjpvcc", QStringLiteral("氯化聚氯乙烯管（PVC-C）"), {108, 115, 148, 17}, false, false);
 }
 
 const SupplyPipeMaterial& SupplyPage::selectedMaterial() const

@@ -344,6 +344,9 @@ void TestDrainage::fixtureTableLinesUp()
         QCOMPARE(starts[0], columnStarts(lines[3], metrics)[0]);
     }
     QVERIFY(widest > 0);
+    // The viewport has its final width once the window has been laid out.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY2(widest + 2 * page->Memo3->document()->documentMargin() <= page->Memo3->viewport()->width(),
              "a line runs beyond the memo");
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string_view>
+#include <variant>
+
+// The jet of an indoor fire hydrant: for the chosen hose and nozzle and the
+// required length of the dense jet, the flow the jet carries and the
+// pressure needed at the hydrant outlet to drive it.
+namespace hydrant {
+
+// The item indexes of the four selectors of the hydrant page.
+struct HoseAndNozzleItems {
+    int hoseMaterial;
+    int hoseDiameter;
+    int hoseLength;
+    int nozzle;
+};
+
+// True when every index lies within the table it reads.
+bool withinTables(const HoseAndNozzleItems& items);
+
+// Every figure is kept as a double, as the page stores it.
+struct HydrantJet {
+    double nozzlePressure;  // Hq, metres of water
+    double jetFlow;         // q, L/s
+    double hoseLoss;        // h_d, metres of water
+    double outletPressure;  // H, metres of water
+};
+
+// The two cases the jet formula cannot answer.
+enum class HydrantRefusal {
+    DenseJetNotPositive,
+    DenseJetTooLong,  // beyond the test data of the nozzle: the nozzle pressure turns negative
+};
+
+// The message the page shows for a refusal.
+std::string_view refusalMessage(HydrantRefusal refusal);
+
+using HydrantOutcome = std::variant<HydrantJet, HydrantRefusal>;
+
+// The jet for a dense-jet length Sk in metres: Hq = a_f Sk / (1 - phi a_f Sk)
+// at the nozzle, q = sqrt(B Hq), the hose loss A L q^2 and the outlet
+// pressure Hq + A L q^2. A zero denominator or a figure beyond the double
+// range throws numeric::FloatFault. The items must lie within the tables;
+// std::out_of_range otherwise.
+HydrantOutcome HydrantJetFlow(double denseJetLength, const HoseAndNozzleItems& items);
+
+}  // namespace hydrant

@@ -1,0 +1,43 @@
+#include "sewer_table.h"
+
+#include "numeric/checked_math.h"
+
+namespace storm {
+
+using numeric::Real;
+
+namespace {
+
+constexpr double Roughness = 0.013;  // Manning's n of reinforced-concrete pipe
+constexpr Real TwoThirds = 2.0L / 3.0L;
+constexpr Real Pi = 3.14159265358979323846264338327950288L;
+constexpr Real DiameterStep = 0.1L;  // m between neighbouring sizes
+constexpr int SmallestSize = 3;      // 3 steps: 300 mm
+
+// A pipe running full has the hydraulic radius R = r / 2. The capacity is
+// formed from the area and R^(2/3) directly rather than as the area times
+// the velocity, so it carries no rounding of the stored velocity.
+SewerCapacity fullBore(int steps, Real rootSlope)
+{
+    const double radius = numeric::toDouble(steps * DiameterStep / 2);
+    const Real hydraulicRadius = Real(radius) / 2;
+    const Real radiusPower = numeric::expLnPower(hydraulicRadius, TwoThirds);
+    const double velocity = numeric::toDouble(rootSlope * radiusPower / Roughness);
+    const double cubicMetres = numeric::toDouble((Real(radius) * radius) * Pi * radiusPower * rootSlope / Roughness);
+    const double litres = numeric::toDouble(Real(cubicMetres) * 1000);
+    return {steps * 100, litres, velocity};
+}
+
+}  // namespace
+
+SewerTableOutcome StormSewerTable(double slopePerMille)
+{
+    if (!(slopePerMille > 0)) return CheckFailure{"坡度不能小于等于0"};
+    const double slope = numeric::toDouble(Real(slopePerMille) / 1000);
+    const Real rootSlope = numeric::checkedSqrt(slope);
+    SewerTable table{};
+    for (int i = 0; i < SewerSizes; ++i) table[i] = fullBore(SmallestSize + i, rootSlope);
+    return table;
+}
+
+}  // namespace storm
