@@ -36,6 +36,10 @@ private slots:
     void supplyDefaults();
     void supplyCases_data();
     void supplyCases();
+    void pageTexts_data();
+    void pageTexts();
+    void jsonOfEachPage_data();
+    void jsonOfEachPage();
     void outcomes_data();
     void outcomes();
     void jsonCarriesTheShownValues();
@@ -85,6 +89,73 @@ void TestHydrocalc::supplyCases()
     else QCOMPARE(shown, text);
 }
 
+void TestHydrocalc::pageTexts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("out");
+    const QStringList sewerAtThree{"管径(mm)\t300\t400\t500\t600\t700\t800\t900\t1000",
+                                   "流量(l/s)\t52.97\t114.07\t206.82\t336.31\t507.30\t724.28\t991.55\t1313.21",
+                                   "流速(m/s)\t0.75\t0.91\t1.05\t1.19\t1.32\t1.44\t1.56\t1.67"};
+    QTest::newRow("drainage defaults") << QStringList{"drainage"}
+                                       << QStringList{"Q=2.38L/s", "Q=5.80L/s  V=1.38m/s  h/D=0.5"};
+    QTest::newRow("drainage size presets slope and fullness")
+        << QStringList{"drainage", "--material", "铸铁管", "--size", "5"}
+        << QStringList{"Q=2.38L/s", "Q=19.71L/s  V=1.00m/s  h/D=0.6"};
+    QTest::newRow("drainage fullness as typed") << QStringList{"drainage", "--fullness", "1"}
+                                                << QStringList{"Q=2.38L/s", "Q=11.60L/s  V=1.38m/s  h/D=1"};
+    QTest::newRow("hydrant defaults") << QStringList{"hydrant"} << QStringList{"流量=5.15(L/s)   消火栓口压力=19.69(m)"};
+    QTest::newRow("hydrant rubber-lined hose")
+        << QStringList{"hydrant", "--hose-material", "衬胶", "--jet-length", "10"}
+        << QStringList{"流量=4.62(L/s)   消火栓口压力=14.47(m)"};
+    QTest::newRow("hydrant 13 mm nozzle") << QStringList{"hydrant", "--nozzle", "0"}
+                                          << QStringList{"流量=2.56(L/s)   消火栓口压力=19.71(m)"};
+    QTest::newRow("storm defaults") << QStringList{"storm"}
+                                    << QStringList{"计算结果:", " 设计降雨历时t=10.00分钟", " 设计降雨重现期P= 1.00年",
+                                                   " 设计汇水面积F= 1.00(ha)", " 设计径流系数ψ= 0.50",
+                                                   " 设计降雨强度q=352.36(L/s.ha)", " 设计雨水流量Q=176.18(L/s)"};
+    QTest::newRow("sewer defaults") << QStringList{"sewer"} << sewerAtThree;
+    QTest::newRow("sewer slope with blanks") << QStringList{"sewer", "--slope", " 3 "} << sewerAtThree;
+    QTest::newRow("sewer slope 3e0") << QStringList{"sewer", "--slope", "3e0"} << sewerAtThree;
+}
+
+void TestHydrocalc::pageTexts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, out);
+    const Run run = hydrocalc(arguments);
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(lines(run.out), out);
+}
+
+void TestHydrocalc::jsonOfEachPage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::newRow("drainage design flow") << QStringList{"drainage"} << "designFlow" << 2.38;
+    QTest::newRow("drainage capacity") << QStringList{"drainage"} << "capacity" << 5.80;
+    QTest::newRow("drainage velocity") << QStringList{"drainage"} << "velocity" << 1.38;
+    QTest::newRow("hydrant flow") << QStringList{"hydrant"} << "flow" << 5.15;
+    QTest::newRow("hydrant pressure") << QStringList{"hydrant"} << "outletPressure" << 19.69;
+    QTest::newRow("storm intensity") << QStringList{"storm", "--return-period", "0.01"} << "intensity" << -172.65;
+    QTest::newRow("storm flow") << QStringList{"storm", "--return-period", "0.01"} << "flow" << -86.33;
+    QTest::newRow("storm area") << QStringList{"storm", "--area", "2.5"} << "area" << 2.5;
+}
+
+void TestHydrocalc::jsonOfEachPage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    const Run run = hydrocalc(arguments << "--json");
+    QCOMPARE(run.status, 0);
+    QJsonParseError error{};
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object[field].toDouble(), value);
+}
+
 void TestHydrocalc::outcomes_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -94,6 +165,18 @@ void TestHydrocalc::outcomes_data()
     QTest::newRow("guarded reading") << QStringList{"supply", "--fixture-units", "abc"} << 1 << "错了吧\n";
     QTest::newRow("general error report")
         << QStringList{"supply", "--by-fixture-units=no", "--flow", "-1"} << 2 << "Invalid floating point operation.\n";
+    QTest::newRow("drainage fault after the design flow")
+        << QStringList{"drainage", "--fullness", "1.2"} << 2 << "Invalid floating point operation.\n";
+    QTest::newRow("drainage conversion error")
+        << QStringList{"drainage", "--qmax", "x"} << 2 << "'x' is not a valid floating point value.\n";
+    QTest::newRow("hydrant jet too long") << QStringList{"hydrant", "--jet-length", "40"} << 1
+                                          << "充实水柱太大了没有试验数据不能计算\n";
+    QTest::newRow("storm first bad box") << QStringList{"storm", "--a1", "0", "--b", "x"} << 1 << "错了吧\n";
+    QTest::newRow("storm zero duration") << QStringList{"storm", "--duration", "0"} << 1 << "降雨历时不能等于0\n";
+    QTest::newRow("storm log of zero") << QStringList{"storm", "--b", "-10"} << 2
+                                       << "Floating point division by zero.\n";
+    QTest::newRow("sewer per mille sign") << QStringList{"sewer", "--slope", "3‰"} << 1 << "错了吧\n";
+    QTest::newRow("sewer zero slope") << QStringList{"sewer", "--slope", "0"} << 1 << "坡度不能小于等于0\n";
     QTest::newRow("unknown command") << QStringList{"boil"} << 64 << "";
     QTest::newRow("no command") << QStringList{} << 64 << "";
     QTest::newRow("unknown option") << QStringList{"supply", "--colour", "red"} << 64 << "";
