@@ -8,7 +8,9 @@
 #include "tests/support/scripted_services.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -28,6 +30,8 @@ private slots:
     void generalErrorReport_data();
     void generalErrorReport();
     void faultDuringActivationEndsIt();
+    void activationOrder_data();
+    void activationOrder();
     void exitClosesTheWindow();
 };
 
@@ -168,6 +172,41 @@ void TestMainWindow::faultDuringActivationEndsIt()
     QCOMPARE(services.errorTexts(), QStringList{"Invalid floating point operation."});
     QCOMPARE(window.TabSheet1->Edj2->text(), "1.34");
     QCOMPARE(form::cellText(window.TabSheet5->StringGrid2, 1, 1), "");
+}
+
+// A fault in one calculation of the activation routine shows which ran
+// before it: those pages show results, the later ones their creation texts.
+void TestMainWindow::activationOrder_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("hydrant second") << "edx1" << "1e80" << "Floating point overflow." << QStringList{"supply"};
+    QTest::newRow("storm rainfall third") << "Edy5" << "-5" << "Invalid floating point operation."
+                                          << QStringList{"supply", "hydrant"};
+    QTest::newRow("drainage fourth") << "edw5" << "0" << "Invalid floating point operation."
+                                     << QStringList{"supply", "hydrant", "storm"};
+    QTest::newRow("nothing fails") << "Edy9" << "3" << "" << QStringList{"supply", "hydrant", "storm", "drainage", "sewer"};
+}
+
+void TestMainWindow::activationOrder()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QFETCH(QStringList, ran);
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.findChild<QLineEdit*>(box)->setText(text);
+    window.FormActivate();
+    QCOMPARE(services.errorTexts(), error.isEmpty() ? QStringList() : QStringList{error});
+    const auto shows = [&](const char* name) { return !window.findChild<QLineEdit*>(name)->text().isEmpty(); };
+    QCOMPARE(window.TabSheet1->Label2->text() != "水力计算表", ran.contains("supply"));
+    QCOMPARE(shows("Edx2"), ran.contains("hydrant"));
+    QCOMPARE(!window.findChild<QTextEdit*>("Memo2")->toPlainText().isEmpty(), ran.contains("storm"));
+    QCOMPARE(shows("Edw7"), ran.contains("drainage"));
+    QCOMPARE(!form::cellText(window.TabSheet5->StringGrid2, 1, 1).isEmpty(), ran.contains("sewer"));
 }
 
 void TestMainWindow::exitClosesTheWindow()
