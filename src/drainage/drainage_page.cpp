@@ -23,10 +23,6 @@ using namespace drainage;
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -66,7 +62,7 @@ void DrainagePage::buildFixtureReference()
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     Memo3->setPalette(palette);
     QStringList lines;
-    for (std::string_view line : FixtureReferenceLines) lines << qs(line);
+    for (std::string_view line : FixtureReferenceLines) lines << toQString(line);
     form::setMemoLines(Memo3, lines);
 }
 
@@ -153,6 +149,6 @@ void DrainagePage::Cbw2Change()
 {
     const int size = Cbw2->currentIndex();
     if (size < 0) return;
-    Edw4->setText(qs(DrainDefaultSlope[static_cast<std::size_t>(size)]));
-    edw5->setText(qs(DrainDefaultFullness[static_cast<std::size_t>(size)]));
+    Edw4->setText(toQString(DrainDefaultSlope[static_cast<std::size_t>(size)]));
+    edw5->setText(toQString(DrainDefaultFullness[static_cast<std::size_t>(size)]));
 }

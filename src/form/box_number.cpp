@@ -1,5 +1,6 @@
 #include "box_number.h"
 
+#include "numeric/faults.h"
 #include "numeric/number_text.h"
 
 #include <QLocale>
@@ -12,6 +13,15 @@ QString regionalDecimalSeparator()
 double boxNumber(const QString& text)
 {
     return numeric::textToFloat(text.toStdString(), regionalDecimalSeparator().toStdString());
+}
+
+std::optional<double> guardedBoxNumber(const QString& text)
+{
+    try {
+        return boxNumber(text);
+    } catch (const numeric::ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 QString fixedQText(long double value, int width, int decimals)

@@ -8,7 +8,6 @@
 #include "app/window_services.h"
 #include "form/box_number.h"
 #include "form/form_builder.h"
-#include "numeric/faults.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,10 +20,6 @@ using namespace hydrant;
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The memo's background, the colour of an active window's border.
 const QColor ActiveBorderColour(212, 208, 200);
@@ -42,7 +37,7 @@ QComboBox* editableList(QWidget* parent, const char* name, const QStringList& it
 QStringList excerptLines()
 {
     QStringList lines;
-    for (std::string_view line : FireCodeExcerpts) lines << qs(line);
+    for (std::string_view line : FireCodeExcerpts) lines << toQString(line);
     return lines;
 }
 
@@ -124,17 +119,15 @@ void HydrantPage::Button2Click()
     const std::optional<HoseAndNozzleItems> items = selectedItems();
     if (!items) return;
 
-    double denseJetLength = 0;
-    try {
-        denseJetLength = boxNumber(edx1->text());
-    } catch (const numeric::ConversionError&) {
+    const std::optional<double> denseJetLength = guardedBoxNumber(edx1->text());
+    if (!denseJetLength) {
         services_.information(QStringLiteral("错了吧"));
         return;
     }
 
-    const HydrantOutcome outcome = HydrantJetFlow(denseJetLength, *items);
+    const HydrantOutcome outcome = HydrantJetFlow(*denseJetLength, *items);
     if (const auto* refusal = std::get_if<HydrantRefusal>(&outcome)) {
-        services_.information(qs(refusalMessage(*refusal)));
+        services_.information(toQString(refusalMessage(*refusal)));
         return;
     }
     showResult(std::get<HydrantJet>(outcome));

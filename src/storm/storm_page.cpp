@@ -8,7 +8,6 @@
 #include "app/window_services.h"
 #include "form/box_number.h"
 #include "form/form_builder.h"
-#include "numeric/faults.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,21 +21,7 @@
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
-// A box read with the regional decimal separator; nothing when its text is
-// not a number or lies beyond the double range.
-std::optional<double> guardedNumber(const QLineEdit* box)
-{
-    try {
-        return boxNumber(box->text());
-    } catch (const numeric::ConversionError&) {
-        return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -112,7 +97,7 @@ std::optional<storm::RainfallInputs> StormPage::readRainfallInputs() const
     const std::array<const QLineEdit*, 8> boxes{Edy1, Edy2, Edy3, Edy4, Edy5, Edy6, Edy7, Edy8};
     std::array<double, 8> values{};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const std::optional<double> value = guardedNumber(boxes[i]);
+        const std::optional<double> value = guardedBoxNumber(boxes[i]->text());
         if (!value) return std::nullopt;
         values[i] = *value;
     }
@@ -131,7 +116,7 @@ void StormPage::Button3Click()
     }
     const storm::RainfallOutcome outcome = storm::StormDesignFlow(*inputs);
     if (const auto* failure = std::get_if<storm::CheckFailure>(&outcome)) {
-        services_.information(qs(failure->message));
+        services_.information(toQString(failure->message));
         return;
     }
     QStringList lines;
@@ -145,14 +130,14 @@ void StormPage::Button3Click()
 // 300 mm in column 1 on.
 void StormPage::Button5Click()
 {
-    const std::optional<double> slope = guardedNumber(Edy9);
+    const std::optional<double> slope = guardedBoxNumber(Edy9->text());
     if (!slope) {
         services_.information(QStringLiteral("错了吧"));
         return;
     }
     const storm::SewerTableOutcome outcome = storm::StormSewerTable(*slope);
     if (const auto* failure = std::get_if<storm::CheckFailure>(&outcome)) {
-        services_.information(qs(failure->message));
+        services_.information(toQString(failure->message));
         return;
     }
     const storm::SewerTable& table = std::get<storm::SewerTable>(outcome);

@@ -8,7 +8,6 @@
 #include "app/window_services.h"
 #include "form/box_number.h"
 #include "form/form_builder.h"
-#include "numeric/faults.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,10 +22,6 @@ using namespace supply;
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The flow box is an input box too, so the flow is written in the user's
 // regional notation and reads back as exactly the flow shown.
@@ -50,7 +45,7 @@ void SupplyPage::buildControls()
     CheckBox1 = form::checkBox(GroupBox1, "CheckBox1", QStringLiteral("根据当量数计算流量"), {19, 20, 121, 17}, true);
     Lbj1 = form::label(GroupBox1, "Lbj1", QStringLiteral("建筑物类别："), {26, 49, 66, 13});
     QStringList categories;
-    for (const BuildingCategory& category : BuildingCategories) categories << qs(category.caption);
+    for (const BuildingCategory& category : BuildingCategories) categories << toQString(category.caption);
     Cbj1 = form::pickList(GroupBox1, "Cbj1", categories, {89, 44, 195, 22});
     Cbj1->setMaxVisibleItems(static_cast<int>(BuildingCategories.size()));
     Lbj2 = form::label(GroupBox1, "Lbj2", QStringLiteral("当量数："), {26, 84, 44, 13});
@@ -98,7 +93,7 @@ const SupplyPipeMaterial& SupplyPage::selectedMaterial() const
     // taken so far.
     const SupplyPipeMaterial* selected = &SupplyPipeCatalogue[PlasticLinedSteel];
     for (const SupplyPipeMaterial& material : SupplyPipeCatalogue) {
-        const auto* selector = GroupBox8->findChild<QRadioButton*>(qs(material.selector));
+        const auto* selector = GroupBox8->findChild<QRadioButton*>(toQString(material.selector));
         if (selector && selector->isChecked()) selected = &material;
     }
     return *selected;
@@ -116,35 +111,31 @@ void SupplyPage::Button1Click()
     const BuildingCategory& category = BuildingCategories[static_cast<std::size_t>(Cbj1->currentIndex())];
 
     if (CheckBox1->isChecked()) {
-        double fixtureUnits = 0;
-        try {
-            fixtureUnits = boxNumber(Edj1->text());
-        } catch (const numeric::ConversionError&) {
+        const std::optional<double> fixtureUnits = guardedBoxNumber(Edj1->text());
+        if (!fixtureUnits) {
             services_.information(QStringLiteral("错了吧"));
             return;
         }
-        if (fixtureUnits == 0) {
+        if (*fixtureUnits == 0) {
             services_.information(QStringLiteral("零当量不用计算"));
             return;
         }
-        const double flow = SupplyDesignFlow(fixtureUnits, category, CheckBox2->isChecked());
+        const double flow = SupplyDesignFlow(*fixtureUnits, category, CheckBox2->isChecked());
         Edj2->setText(regionalFixedText(flow));
     }
 
-    double flow = 0;
-    try {
-        flow = boxNumber(Edj2->text());
-    } catch (const numeric::ConversionError&) {
+    const std::optional<double> flow = guardedBoxNumber(Edj2->text());
+    if (!flow) {
         services_.information(QStringLiteral("错了吧"));
         return;
     }
-    if (flow == 0) {
+    if (*flow == 0) {
         services_.information(QStringLiteral("零流量不用计算"));
         return;
     }
-    Label2->setText(QStringLiteral("水力计算表(q=") + fixedQText(flow, 1, 2) + QStringLiteral("L/s)"));
+    Label2->setText(QStringLiteral("水力计算表(q=") + fixedQText(*flow, 1, 2) + QStringLiteral("L/s)"));
     Label2->adjustSize();
-    fillTable(flow, material);
+    fillTable(*flow, material);
 }
 
 // Each row is written before the next is computed, so a fault on a later row
@@ -153,7 +144,7 @@ void SupplyPage::fillTable(double flow, const SupplyPipeMaterial& material)
 {
     for (int size = 0; size < SizesPerMaterial; ++size) {
         const SupplyHydraulicRow row = SupplyHydraulicTableRow(flow, material, size);
-        form::setCell(StringGrid1, 0, size + 1, qs(row.sizeLabel));
+        form::setCell(StringGrid1, 0, size + 1, toQString(row.sizeLabel));
         form::setCell(StringGrid1, 1, size + 1, fixedQText(row.velocity, 1, 2));
         form::setCell(StringGrid1, 2, size + 1, fixedQText(row.gradient, 1, 2));
     }
