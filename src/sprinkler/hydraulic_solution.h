@@ -1,0 +1,48 @@
+#pragma once
+
+#include "network_model.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sprinkler {
+
+// The start-node pressure assumed for every segment when its characteristic
+// coefficient is formed, in mH2O.
+inline constexpr double AssumedPressure = 10;
+
+// The lowest start pressure of the trial solution and where it stands.
+struct TrialMinimum {
+    double MinPressure = 0;  // mH2O
+    std::optional<std::int32_t> MostUnfavourableNode;
+};
+
+struct SprinklerSolution {
+    // None for a network without segments.
+    std::optional<std::int32_t> MostUnfavourableNode;
+    double TotalFlow = 0;      // L/s, entering the network at the inlet
+    double InletPressure = 0;  // mH2O, at the inlet
+};
+
+// Pass 1: the characteristic coefficient of every segment of the line and of
+// all branch lines below it, each from the assumed start pressure.
+void ComputeCoefficients(Line& line);
+
+// Pass 2: the trial solution from the pressure at the end node of the line's
+// last segment; every start pressure lower than minimum.MinPressure becomes
+// the new minimum, a segment's branch lines tested before the segment.
+void DistributePressure(Line& line, double endPressure, TrialMinimum& minimum);
+
+// Pass 3: multiplies every pressure, gradient and loss by the scale factor c
+// and every flow and velocity by the square root of c.
+void ScaleSolution(Line& line, double scaleFactor);
+
+// Solves the network in the three passes so that its most unfavourable
+// sprinkler gets exactly the required pressure. The total flow and the inlet
+// pressure are those of the main line's last segment. Throws
+// numeric::FloatFault where the data allow no solution (a flow or a diameter
+// of zero or less, a required pressure of zero, a loss that makes a pressure
+// negative, an overflow).
+SprinklerSolution SolveNetwork(SprinklerNetwork& network);
+
+}  // namespace sprinkler

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace sprinkler {
+
+class Tjd;
+
+// A line: segments that follow one another, listed from the remote end
+// toward the water supply, so that the end node of each segment is the start
+// node of the next.
+using Line = std::vector<Tjd>;
+
+// One pipe segment. Water flows from the end node (upstream) to the start
+// node (downstream), where the segment's sprinkler sits. A segment owns the
+// branch lines that join the network at its start node.
+class Tjd {
+public:
+    Tjd() = default;
+    Tjd(const Tjd&) = delete;
+    Tjd& operator=(const Tjd&) = delete;
+    Tjd(Tjd&&) noexcept = default;
+    Tjd& operator=(Tjd&&) noexcept = default;
+    // Releases the branch lines below this segment without recursion, so that
+    // a network nested a million levels deep does not exhaust the stack.
+    ~Tjd();
+
+    std::int32_t StartNode = 0;
+    std::int32_t EndNode = 0;
+    double StartPressure = 0;  // mH2O
+    double SprinklerK = 0;     // discharge coefficient, 0 for no sprinkler
+    double NodeFlow = 0;       // L/s, discharge of the sprinkler
+    double PipeFlow = 0;       // L/s
+    std::int32_t NominalDiameter = 0;  // DN in mm, as written in the data file
+    double PipeLength = 0;             // m
+    double EquivalentLength = 0;       // m, of the fittings
+    double TotalLength = 0;            // m
+    double Gradient = 0;               // mH2O per m
+    double Velocity = 0;               // m/s
+    double Loss = 0;                   // mH2O
+    // The flow entering the segment at its end node divided by the square
+    // root of the end-node pressure, in L/s per square root of mH2O.
+    double CharacteristicCoefficient = 0;
+    std::vector<Line> Branches;  // in the order they were attached
+};
+
+// What a data file describes: the pressure the most unfavourable sprinkler
+// must receive, the design operating area, and the tree of lines that hangs
+// on the main line.
+struct SprinklerNetwork {
+    double RequiredPressure = 0;  // mH2O
+    double OperatingArea = 0;     // m2
+    Line MainLine;
+};
+
+}  // namespace sprinkler

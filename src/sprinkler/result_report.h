@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hydraulic_solution.h"
+#include "network_model.h"
+
+#include <string>
+#include <string_view>
+
+namespace sprinkler {
+
+inline constexpr std::string_view ReportLineEnd = "\r\n";
+
+// Centres a text in a field of the given width; the odd blank of an odd
+// difference goes in front. A text as long as the width or longer stays as
+// it is: it is never cut.
+void CenterText(std::string& text, int width);
+
+// The thirteen centred fields of a segment's row, without the line end.
+std::string SegmentRow(const Tjd& segment);
+
+// Appends the rows of a line and of all branch lines below it: each branch
+// line's block of rows, closed by its own rule line, stands directly before
+// the row of the segment at whose start node it joins; a rule line closes
+// the line's rows.
+void WriteSegmentRows(const Line& line, std::string& report);
+
+// The whole result report, in UTF-8 with CR LF line ends; the file holds it
+// in GBK. Throws numeric::FloatFault for an operating area of 0, which
+// leaves the average intensity undefined.
+std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& network,
+                       const SprinklerSolution& solution);
+
+}  // namespace sprinkler

@@ -1,0 +1,675 @@
+#include "network_shape.h"
+
+#include "sprinkler/branch_attachment.h"
+#include "sprinkler/data_file_reader.h"
+#include "sprinkler/data_file_scanner.h"
+#include "sprinkler/hydraulic_solution.h"
+#include "sprinkler/report_number_text.h"
+#include "sprinkler/result_report.h"
+
+#include "numeric/faults.h"
+#include "numeric/number_text.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QtTest>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+using namespace sprinkler;
+
+Q_DECLARE_METATYPE(sprinkler::DataFileReadError::Kind)
+
+namespace {
+
+const QByteArray WorkedExample = "10 160\r\n"
+                                 "1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\r\n"
+                                 "5 80 25 3 1.2 6 80 32 2 1.5 3\r\n";
+const QString WorkedExampleShape = QStringLiteral("1>2 2>3 3>4[5>6 6>3]");
+
+SprinklerNetwork read(const QByteArray& text)
+{
+    return ReadNetworkText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+QString text2(numeric::Real value)
+{
+    return QString::fromStdString(numeric::fixedText(value, 1, 2));
+}
+
+const Tjd& segmentStartingAt(const Line& line, std::int32_t node)
+{
+    for (const Tjd& segment : line) {
+        if (segment.StartNode == node) return segment;
+        for (const Line& branch : segment.Branches) {
+            for (const Tjd& inner : branch) {
+                if (inner.StartNode == node) return inner;
+            }
+        }
+    }
+    qFatal("no segment starts at node %d", node);
+}
+
+// The segment that the largest-flow rule (the first segment visited with the
+// strictly largest flow) would take the inlet figures from.
+const Tjd& firstOfLargestFlow(const Line& mainLine)
+{
+    const Tjd* largest = &mainLine.front();
+    for (const Tjd& segment : mainLine) {
+        if (segment.PipeFlow > largest->PipeFlow) largest = &segment;
+    }
+    return *largest;
+}
+
+QString decodedGbk(const QByteArray& bytes)
+{
+    QStringDecoder fromGbk("GBK");
+    return fromGbk.decode(bytes);
+}
+
+}  // namespace
+
+class TestSprinkler : public QObject {
+    Q_OBJECT
+private slots:
+    void readsDataFiles_data();
+    void readsDataFiles();
+    void readsSegmentFields();
+    void convertsWords_data();
+    void convertsWords();
+    void reportsReadFailures_data();
+    void reportsReadFailures();
+    void attachesBranchLines_data();
+    void attachesBranchLines();
+    void indexKeepsOrderedSearchResult();
+
+    void solvesWorkedExamplePassByPass();
+    void solvesWorkedExample();
+    void solvesMainLineAlone();
+    void usesNominalSizeOutsideSteelTable();
+    void reportsFirstTestedOfEqualLowestPressures();
+    void failsWithoutSolution_data();
+    void failsWithoutSolution();
+    void solvesNetworkWithoutSegments();
+    void takesInletFiguresFromInlet_data();
+    void takesInletFiguresFromInlet();
+
+    void centresTexts_data();
+    void centresTexts();
+    void formsSegmentRows_data();
+    void formsSegmentRows();
+    void formsWorkedExampleReport();
+    void formsReportOfNetworkWithoutSegments();
+    void failsReportForOperatingAreaZero();
+    void reportNumbersMatchFixedText();
+
+    void handlesMillionDeepNetwork();
+};
+
+// ---- Reading -------------------------------------------------------------
+
+void TestSprinkler::readsDataFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<double>("requiredPressure");
+    QTest::addColumn<double>("operatingArea");
+    QTest::addColumn<QString>("shape");
+
+    QByteArray lf = WorkedExample;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = WorkedExample;
+    cr.replace("\r\n", "\r");
+
+    QTest::newRow("worked example") << WorkedExample << 10.0 << 160.0 << WorkedExampleShape;
+    QTest::newRow("remark after the header")
+        << QByteArray("10 160 作用面积 remark 7 7\r\n1 80 25 3.5 1.2 2\r\n") << 10.0 << 160.0 << "1>2";
+    QTest::newRow("header on two lines, rest of the second ignored")
+        << QByteArray("10\r\n160 7 7\r\n1 80 25 3.5 1.2 2\r\n") << 10.0 << 160.0 << "1>2";
+    QTest::newRow("blank lines between and after lines")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 50 10 3 4\r\n\r\n\r\n5 80 25 3 1.2 2\r\n\r\n  \r\n") << 10.0
+        << 160.0 << "1>2 2>4[5>2]";
+    QTest::newRow("no final line break") << WorkedExample.chopped(2) << 10.0 << 160.0 << WorkedExampleShape;
+    QTest::newRow("blank after the last number of a line continues it")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 \r\n80 32 3.5 1.5 3\r\n") << 10.0 << 160.0 << "1>2 2>3";
+    QTest::newRow("tab after the last number of a line continues it")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2\t\r\n80 32 3.5 1.5 3\r\n") << 10.0 << 160.0 << "1>2 2>3";
+    QTest::newRow("line broken inside a segment")
+        << QByteArray("10 160\r\n1 80 25\r\n3.5 1.2 2\r\n5 80\r\n\r\n25 3 1.2 1\r\n") << 10.0 << 160.0 << "1>2[5>1]";
+    QTest::newRow("Ctrl-Z ends the file") << WorkedExample + "\x1a" + "1.0 x\r\n9 80 25 3 1.2 1\r\n" << 10.0 << 160.0
+                                          << WorkedExampleShape;
+    QTest::newRow("Ctrl-Z ends the line")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2\x1a 80 32 3.5 1.5 3\r\n") << 10.0 << 160.0 << "1>2";
+    QTest::newRow("line holding only its first node is ignored")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2\r\n7\r\n5 80 25 3 1.2 1\r\n") << 10.0 << 160.0 << "1>2[5>1]";
+    QTest::newRow("reals with sign, point and exponent")
+        << QByteArray("1.0e1 +1.6E2\r\n+1 8e1 25 .35e1 1.2 -2\r\n") << 10.0 << 160.0 << "1>-2";
+    QTest::newRow("empty file") << QByteArray() << 0.0 << 0.0 << "";
+    QTest::newRow("file ending after the header line") << QByteArray("10 160\r\n") << 10.0 << 160.0 << "";
+    QTest::newRow("main line of its first node only")
+        << QByteArray("10 160\r\n1\r\n5 80 25 3 1.2 1\r\n") << 10.0 << 160.0 << "";
+
+    // Skipping the header line up to a CR alone would consume a whole LF
+    // file, leaving an empty network and an empty report.
+    QTest::newRow("LF line ends read like CR LF") << lf << 10.0 << 160.0 << WorkedExampleShape;
+    QTest::newRow("CR line ends read like CR LF") << cr << 10.0 << 160.0 << WorkedExampleShape;
+    QTest::newRow("mixed line ends")
+        << QByteArray("10 160\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\r5 80 25 3 1.2 6 80 32 2 1.5 3\r\n")
+        << 10.0 << 160.0 << WorkedExampleShape;
+    // With a number read as 0 where only blanks are left, a blank after the
+    // file's very last number would add an all-zero segment 2>0 whose
+    // diameter of 0 makes the network fail.
+    QTest::newRow("blank after the file's last number") << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 ") << 10.0 << 160.0
+                                                      << "1>2";
+    QTest::newRow("blanks and line breaks after the last number")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 \t\r\n \r\n") << 10.0 << 160.0 << "1>2";
+}
+
+void TestSprinkler::readsDataFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(double, requiredPressure);
+    QFETCH(double, operatingArea);
+    QFETCH(QString, shape);
+
+    const SprinklerNetwork network = read(file);
+    QCOMPARE(network.RequiredPressure, requiredPressure);
+    QCOMPARE(network.OperatingArea, operatingArea);
+    QCOMPARE(networkShape(network.MainLine), shape);
+}
+
+void TestSprinkler::readsSegmentFields()
+{
+    const SprinklerNetwork network = read(WorkedExample);
+    const Tjd& branchFirst = network.MainLine[2].Branches[0][0];
+    QCOMPARE(branchFirst.StartNode, 5);
+    QCOMPARE(branchFirst.EndNode, 6);
+    QCOMPARE(branchFirst.SprinklerK, 80.0);
+    QCOMPARE(branchFirst.NominalDiameter, 25);
+    QCOMPARE(branchFirst.PipeLength, 3.0);
+    QCOMPARE(branchFirst.EquivalentLength, 1.2);
+    QCOMPARE(branchFirst.TotalLength, 4.2);
+    const Tjd& inlet = network.MainLine[2];
+    QCOMPARE(inlet.SprinklerK, 0.0);
+    QCOMPARE(inlet.NominalDiameter, 50);
+    QCOMPARE(inlet.TotalLength, 13.0);
+    for (double computed : {inlet.StartPressure, inlet.NodeFlow, inlet.PipeFlow, inlet.Gradient, inlet.Velocity,
+                            inlet.Loss, inlet.CharacteristicCoefficient})
+        QCOMPARE(computed, 0.0);
+}
+
+void TestSprinkler::convertsWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("isReal");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("real with point") << "3.5" << true << true << 3.5;
+    QTest::newRow("real of 15 digits") << "3.14159265358979" << true << true << 3.14159265358979;
+    QTest::newRow("real of 17 digits") << "0.10000000000000001" << true << true << 0.1;
+    QTest::newRow("real of 16 digits") << "123456789012345.6" << true << true << 123456789012345.6;
+    QTest::newRow("point first") << ".25" << true << true << 0.25;
+    QTest::newRow("point last") << "-2." << true << true << -2.0;
+    QTest::newRow("exponent") << "1.5E-3" << true << true << 0.0015;
+    QTest::newRow("too small: zero") << "1e-400" << true << true << 0.0;
+    QTest::newRow("too large") << "1e400" << true << false << 0.0;
+    QTest::newRow("point alone") << "." << true << false << 0.0;
+    QTest::newRow("exponent without digits") << "1e" << true << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << true << false << 0.0;
+    QTest::newRow("infinity") << "inf" << true << false << 0.0;
+    QTest::newRow("integer") << "25" << false << true << 25.0;
+    QTest::newRow("signed integer") << "+25" << false << true << 25.0;
+    QTest::newRow("smallest integer") << "-2147483648" << false << true << -2147483648.0;
+    QTest::newRow("largest integer") << "2147483647" << false << true << 2147483647.0;
+    QTest::newRow("integer beyond 32 bits") << "2147483648" << false << false << 0.0;
+    QTest::newRow("integer with point") << "25.0" << false << false << 0.0;
+    QTest::newRow("integer with exponent") << "1e2" << false << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << false << 0.0;
+}
+
+void TestSprinkler::convertsWords()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, isReal);
+    QFETCH(bool, converts);
+    QFETCH(double, value);
+    const std::string text = word.toStdString();
+    if (isReal) {
+        const std::optional<double> real = parseDataFileReal(text);
+        QCOMPARE(real.has_value(), converts);
+        if (converts) QCOMPARE(*real, value);
+    } else {
+        const std::optional<std::int32_t> integer = parseDataFileInteger(text);
+        QCOMPARE(integer.has_value(), converts);
+        if (converts) QCOMPARE(static_cast<double>(*integer), value);
+    }
+}
+
+void TestSprinkler::reportsReadFailures_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<DataFileReadError::Kind>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("where");
+
+    using Kind = DataFileReadError::Kind;
+    // Ending the reading without a word at any of these would let the
+    // calculation run on the part read before it.
+    QTest::newRow("decimal point in a diameter")
+        << QByteArray("10 160\r\n1 80 25.0 3.5 1.2 2\r\n") << Kind::NotAnInteger << 2 << 6 << "25.0"
+        << "第2行第6列的“25.0”不是有效的整数";
+    QTest::newRow("decimal point in an end node")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2.0\r\n") << Kind::NotAnInteger << 2 << 17 << "2.0"
+        << "第2行第17列的“2.0”不是有效的整数";
+    QTest::newRow("decimal point in a first node")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2\r\n5.0 80 25 3 1.2 2\r\n") << Kind::NotAnInteger << 3 << 1 << "5.0"
+        << "第3行第1列的“5.0”不是有效的整数";
+    QTest::newRow("stray letter") << QByteArray("10 160\r\n1 80 25 3.5x 1.2 2\r\n") << Kind::NotAReal << 2 << 9
+                                  << "3.5x" << "第2行第9列的“3.5x”不是有效的数";
+    QTest::newRow("comma") << QByteArray("10 160\r\n1 80 25 3,5 1.2 2\r\n") << Kind::NotAReal << 2 << 9 << "3,5"
+                           << "第2行第9列的“3,5”不是有效的数";
+    QTest::newRow("header number") << QByteArray("1O 160\r\n") << Kind::NotAReal << 1 << 1 << "1O"
+                                   << "第1行第1列的“1O”不是有效的数";
+    QTest::newRow("node beyond 32 bits")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2147483648\r\n") << Kind::NotAnInteger << 2 << 17 << "2147483648"
+        << "第2行第17列的“2147483648”不是有效的整数";
+    QTest::newRow("real beyond the double range") << QByteArray("10 1e999\r\n") << Kind::NotAReal << 1 << 4
+                                                  << "1e999" << "第1行第4列的“1e999”不是有效的数";
+    QTest::newRow("on the third line of an LF file")
+        << QByteArray("10 160\n1 80 25 3.5 1.2 2\n5 80 x 3 1.2 2\n") << Kind::NotAnInteger << 3 << 6 << "x"
+        << "第3行第6列的“x”不是有效的整数";
+    // Read as 0, the missing numbers would give a segment of zeros.
+    QTest::newRow("segment cut short by the end of the file")
+        << QByteArray("10 160\r\n1 80 25 3.5") << Kind::SegmentCutShort << 2 << 12 << ""
+        << "第2行第12列：文件在一个管段的中途结束";
+    QTest::newRow("segment cut short before blank lines")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 \r\n\r\n") << Kind::SegmentCutShort << 4 << 1 << ""
+        << "第4行第1列：文件在一个管段的中途结束";
+    QTest::newRow("segment cut short by Ctrl-Z")
+        << QByteArray("10 160\r\n1 80 25\x1a 3.5 1.2 2\r\n") << Kind::SegmentCutShort << 2 << 8 << ""
+        << "第2行第8列：文件在一个管段的中途结束";
+}
+
+void TestSprinkler::reportsReadFailures()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(DataFileReadError::Kind, kind);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, word);
+    QFETCH(QString, where);
+
+    try {
+        read(file);
+        QFAIL("the file read without a failure");
+    } catch (const DataFileReadError& failure) {
+        QCOMPARE(failure.kind(), kind);
+        QCOMPARE(failure.line(), line);
+        QCOMPARE(failure.column(), column);
+        QCOMPARE(QString::fromStdString(failure.text()), word);
+        QCOMPARE(QString::fromStdString(failure.where()), where);
+    }
+}
+
+void TestSprinkler::attachesBranchLines_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shape");
+
+    QTest::newRow("at the first segment of the main line")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n5 80 25 1 1 1\r\n") << "1>2[5>1] 2>3";
+    QTest::newRow("branch of a branch")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n5 80 25 1 1 6 80 25 1 1 2\r\n7 80 25 1 1 5\r\n")
+        << "1>2 2>3[5>6[7>5] 6>2]";
+    QTest::newRow("several branch lines at one segment, in file order")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n5 80 25 1 1 2\r\n6 80 25 1 1 2\r\n")
+        << "1>2 2>3[5>2][6>2]";
+    QTest::newRow("equal junctions: the first main segment")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 1 80 25 1 1 4\r\n9 80 25 1 1 1\r\n")
+        << "1>2[9>1] 2>1 1>4";
+    QTest::newRow("equal junctions: a main segment before the branch lines on it")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n2 80 25 1 1 6 80 25 1 1 2\r\n9 80 25 1 1 2\r\n")
+        << "1>2 2>3[2>6 6>2][9>2]";
+    QTest::newRow("equal junctions: branch lines on a segment before the next main segment")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3 80 25 1 1 4\r\n7 80 25 1 1 3 80 25 1 1 2\r\n"
+                      "9 80 25 1 1 3\r\n")
+        << "1>2 2>3[7>3 3>2[9>3]] 3>4";
+    QTest::newRow("ending at the inlet: discarded")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n9 80 25 1 1 3\r\n") << "1>2 2>3";
+    QTest::newRow("ending at a line further down the file: discarded, and so is a line on it")
+        << QByteArray("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n9 80 25 1 1 5\r\n11 80 25 1 1 9\r\n"
+                      "5 80 25 1 1 2\r\n")
+        << "1>2 2>3[5>2]";
+}
+
+void TestSprinkler::attachesBranchLines()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shape);
+    QCOMPARE(networkShape(read(file).MainLine), shape);
+}
+
+// Networks whose node numbers repeat all over, read through the index of
+// start nodes, against the same lines attached one by one by the ordered
+// search.
+void TestSprinkler::indexKeepsOrderedSearchResult()
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> node(1, 9);
+        std::uniform_int_distribution<int> segments(1, 3);
+        const auto lineText = [&] {
+            QByteArray text = QByteArray::number(node(random));
+            for (int i = segments(random); i > 0; --i) text += " 80 25 1 1 " + QByteArray::number(node(random));
+            return text + "\r\n";
+        };
+        QByteArray file = "10 160\r\n" + lineText();
+        Line expected = read(file).MainLine;
+        for (int i = 0; i < 60; ++i) {
+            const QByteArray branchText = lineText();
+            file += branchText;
+            AttachBranch(expected, read("10 160\r\n" + branchText).MainLine);
+        }
+        QCOMPARE(networkShape(read(file).MainLine), networkShape(expected));
+    }
+}
+
+// ---- Solution ------------------------------------------------------------
+
+void TestSprinkler::solvesWorkedExamplePassByPass()
+{
+    SprinklerNetwork network = read(WorkedExample);
+    Line& mainLine = network.MainLine;
+    const Line& branch = mainLine[2].Branches[0];
+
+    ComputeCoefficients(mainLine);
+    const auto coefficient = [](const Tjd& segment) {
+        return QString::fromStdString(numeric::fixedText(segment.CharacteristicCoefficient, 1, 5));
+    };
+    QCOMPARE(coefficient(mainLine[0]), "0.36090");
+    QCOMPARE(coefficient(mainLine[1]), "0.68969");
+    QCOMPARE(coefficient(mainLine[2]), "1.24153");
+    QCOMPARE(coefficient(branch[0]), "0.36615");
+    QCOMPARE(coefficient(branch[1]), "0.71799");
+
+    TrialMinimum minimum;
+    minimum.MinPressure = 100;
+    DistributePressure(mainLine, 10, minimum);
+    QCOMPARE(QString::fromStdString(numeric::fixedText(minimum.MinPressure, 1, 4)), "4.4269");
+    QCOMPARE(minimum.MostUnfavourableNode.value_or(0), 1);
+    QCOMPARE(QString::fromStdString(numeric::fixedText(branch[0].StartPressure, 1, 4)), "4.8726");
+
+    const double scaleFactor = 10 / minimum.MinPressure;
+    QCOMPARE(QString::fromStdString(numeric::fixedText(scaleFactor, 1, 4)), "2.2589");
+    ScaleSolution(mainLine, scaleFactor);
+    QCOMPARE(text2(mainLine[0].StartPressure), "10.00");
+}
+
+void TestSprinkler::solvesWorkedExample()
+{
+    SprinklerNetwork network = read(WorkedExample);
+    const SprinklerSolution solution = SolveNetwork(network);
+    QCOMPARE(solution.MostUnfavourableNode.value_or(0), 1);
+    QCOMPARE(text2(solution.TotalFlow), "5.90");
+    QCOMPARE(text2(solution.InletPressure), "22.59");
+
+    // start node: start pressure, node flow, pipe flow, gradient, velocity, loss, end pressure
+    const std::vector<std::pair<int, QStringList>> table{
+        {1, {"10.00", "1.33", "1.33", "0.78", "2.51", "3.65", "13.65"}},
+        {2, {"13.65", "1.56", "2.89", "0.78", "3.05", "3.92", "17.57"}},
+        {3, {"17.57", "0.00", "5.90", "0.39", "2.78", "5.02", "22.59"}},
+        {5, {"11.01", "1.40", "1.40", "0.85", "2.63", "3.59", "14.60"}},
+        {6, {"14.60", "1.61", "3.01", "0.85", "3.17", "2.98", "17.57"}},
+    };
+    for (const auto& [node, figures] : table) {
+        const Tjd& s = segmentStartingAt(network.MainLine, node);
+        const QStringList computed{text2(s.StartPressure), text2(s.NodeFlow), text2(s.PipeFlow),  text2(s.Gradient),
+                                   text2(s.Velocity),      text2(s.Loss),     text2(static_cast<numeric::Real>(s.StartPressure) + s.Loss)};
+        QCOMPARE(computed, figures);
+    }
+    QCOMPARE(segmentStartingAt(network.MainLine, 1).StartPressure, 10.0);
+}
+
+void TestSprinkler::solvesMainLineAlone()
+{
+    SprinklerNetwork network = read("10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3\r\n");
+    const SprinklerSolution solution = SolveNetwork(network);
+    QCOMPARE(solution.MostUnfavourableNode.value_or(0), 1);
+    QCOMPARE(solution.TotalFlow, network.MainLine[1].PipeFlow);
+    QCOMPARE(text2(solution.TotalFlow), "2.89");
+    QCOMPARE(text2(solution.InletPressure), "17.57");
+}
+
+void TestSprinkler::usesNominalSizeOutsideSteelTable()
+{
+    SprinklerNetwork network = read("10 160\r\n1 80 65 3.5 1.2 2\r\n");
+    SolveNetwork(network);
+    const Tjd& segment = network.MainLine[0];
+    const numeric::Real metres = 0.065L;
+    const numeric::Real velocity = 4 * (segment.PipeFlow / 1000.0L) / (std::acos(-1.0L) * metres * metres);
+    QVERIFY(std::fabs(segment.Velocity - velocity) < 1e-12);
+}
+
+// The branch line's remote node has exactly the pressure of the main line's
+// remote node; the branch line is tested first, before its junction segment.
+void TestSprinkler::reportsFirstTestedOfEqualLowestPressures()
+{
+    SprinklerNetwork network = read("10 160\r\n1 80 25 3 1.2 2 0 50 10 3 3\r\n5 80 25 3 1.2 2\r\n");
+    const SprinklerSolution solution = SolveNetwork(network);
+    QCOMPARE(network.MainLine[0].StartPressure, network.MainLine[1].Branches[0][0].StartPressure);
+    QCOMPARE(solution.MostUnfavourableNode.value_or(0), 5);
+}
+
+void TestSprinkler::failsWithoutSolution_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty file: 0 / 0") << QByteArray();
+    QTest::newRow("required pressure 0") << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n");
+    QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n");
+    QTest::newRow("first segment without sprinkler or branch line") << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n");
+    QTest::newRow("nominal diameter 0") << QByteArray("10 160\r\n1 80 0 3.5 1.2 2\r\n");
+    QTest::newRow("negative nominal diameter") << QByteArray("10 160\r\n1 80 -25 3.5 1.2 2\r\n");
+    QTest::newRow("negative lengths") << QByteArray("10 160\r\n1 80 25 -100 -100 2\r\n");
+    QTest::newRow("lengths beyond the double range") << QByteArray("10 160\r\n1 80 25 1e308 1e308 2\r\n");
+    QTest::newRow("negative lengths on a later segment") << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 -9 -9 3\r\n");
+}
+
+void TestSprinkler::failsWithoutSolution()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, {
+        SprinklerNetwork network = read(file);
+        SolveNetwork(network);
+    });
+}
+
+void TestSprinkler::solvesNetworkWithoutSegments()
+{
+    SprinklerNetwork network = read("10 160\r\n1\r\n");
+    const SprinklerSolution solution = SolveNetwork(network);
+    QVERIFY(!solution.MostUnfavourableNode);
+    QCOMPARE(solution.TotalFlow, 0.0);
+    QCOMPARE(solution.InletPressure, 0.0);
+}
+
+// Segments without sprinkler or branch line at the end of the main line all
+// carry the flow of the segment before them: the largest-flow rule would
+// take the pressure partway up the riser.
+void TestSprinkler::takesInletFiguresFromInlet_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("rounding makes a riser segment the largest")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 25 2.8 1.0 4 0 50 4.2 3.2 5 0 25 2.7 2.3 6\r\n");
+    QTest::newRow("equal flows up the riser")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 32 5.8 3.0 4 0 70 2.0 3.6 5 0 80 2.2 3.5 6\r\n");
+}
+
+void TestSprinkler::takesInletFiguresFromInlet()
+{
+    QFETCH(QByteArray, file);
+    SprinklerNetwork network = read(file);
+    const SprinklerSolution solution = SolveNetwork(network);
+    const Tjd& inlet = network.MainLine.back();
+    QVERIFY(&firstOfLargestFlow(network.MainLine) != &inlet);
+    QCOMPARE(solution.TotalFlow, inlet.PipeFlow);
+    QCOMPARE(solution.InletPressure, inlet.StartPressure + inlet.Loss);
+    const Tjd& largest = firstOfLargestFlow(network.MainLine);
+    QVERIFY(solution.InletPressure > largest.StartPressure + largest.Loss + 1);
+}
+
+// ---- Report --------------------------------------------------------------
+
+void TestSprinkler::centresTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("centred");
+    QTest::newRow("odd blank in front") << "1" << 4 << "  1 ";
+    QTest::newRow("even difference") << "80" << 4 << " 80 ";
+    QTest::newRow("K text with its blank") << " 0" << 4 << "  0 ";
+    QTest::newRow("pressure in 10") << "10.00" << 10 << "   10.00  ";
+    QTest::newRow("negative value") << "-1.50" << 8 << "  -1.50 ";
+    QTest::newRow("exactly the width") << "1234" << 4 << "1234";
+    QTest::newRow("longer: never cut") << "12345" << 4 << "12345";
+    QTest::newRow("empty") << "" << 3 << "   ";
+}
+
+void TestSprinkler::centresTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, centred);
+    std::string field = text.toStdString();
+    CenterText(field, width);
+    QCOMPARE(QString::fromStdString(field), centred);
+}
+
+void TestSprinkler::formsSegmentRows_data()
+{
+    QTest::addColumn<int>("startNode");
+    QTest::addColumn<double>("sprinklerK");
+    QTest::addColumn<double>("startPressure");
+    QTest::addColumn<QString>("row");
+
+    // A segment 1>2 of DN 25 with every other figure 0; the fields of the
+    // row one after another.
+    const auto row = [](const char* start, const char* pressure, const char* k, const char* end) {
+        return QString::fromLatin1(start) + "  2 " + pressure + k + "   0.00  " + "   0.00  " + "  0.00  " + "  0.00  " +
+               "   25   " + "  0.00  " + "  0.00  " + " 0.00 " + end;
+    };
+    QTest::newRow("K 5.6 shows as 6") << 1 << 5.6 << 0.0 << row("  1 ", "   0.00   ", "  6 ", "  0.00  ");
+    QTest::newRow("K 0 shows as 0") << 1 << 0.0 << 0.0 << row("  1 ", "   0.00   ", "  0 ", "  0.00  ");
+    QTest::newRow("K 115 fills the field") << 1 << 115.0 << 0.0 << row("  1 ", "   0.00   ", " 115", "  0.00  ");
+    QTest::newRow("five-digit node pushes the row right")
+        << 12345 << 80.0 << 0.0 << row("12345", "   0.00   ", " 80 ", "  0.00  ");
+    QTest::newRow("negative pressure") << 1 << 80.0 << -1.5 << row("  1 ", "   -1.50  ", " 80 ", "  -1.50 ");
+}
+
+void TestSprinkler::formsSegmentRows()
+{
+    QFETCH(int, startNode);
+    QFETCH(double, sprinklerK);
+    QFETCH(double, startPressure);
+    QFETCH(QString, row);
+
+    Tjd segment;
+    segment.StartNode = startNode;
+    segment.EndNode = 2;
+    segment.SprinklerK = sprinklerK;
+    segment.NominalDiameter = 25;
+    segment.StartPressure = startPressure;
+    QCOMPARE(QString::fromStdString(SegmentRow(segment)), row);
+}
+
+void TestSprinkler::formsWorkedExampleReport()
+{
+    QFile golden(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example_report.dat"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    SprinklerNetwork network = read(WorkedExample);
+    const SprinklerSolution solution = SolveNetwork(network);
+    const std::string report = FormReport("report.dat", network, solution);
+    QCOMPARE(QString::fromStdString(report), decodedGbk(golden.readAll()));
+}
+
+void TestSprinkler::formsReportOfNetworkWithoutSegments()
+{
+    SprinklerNetwork network = read("10 160\r\n");
+    const SprinklerSolution solution = SolveNetwork(network);
+    const QStringList lines = QString::fromStdString(FormReport("r.dat", network, solution)).split("\r\n");
+    const QString rule(96, QLatin1Char('-'));
+    QCOMPARE(lines.size(), 14);  // the last CR LF leaves an empty piece
+    QCOMPARE(lines[4], "最不利点是：");
+    QCOMPARE(lines[9], rule);
+    QCOMPARE(lines[10], rule);
+    QCOMPARE(lines[11], "总流量=0.00L/s  作用面积=160.00平方米 平均喷水强度=0.00L/min.平方米  总入口压力=0.00m");
+    QCOMPARE(lines[12], rule);
+}
+
+void TestSprinkler::failsReportForOperatingAreaZero()
+{
+    SprinklerNetwork network = read("10 0\r\n1 80 25 3.5 1.2 2\r\n");
+    const SprinklerSolution solution = SolveNetwork(network);
+    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, FormReport("r.dat", network, solution));
+}
+
+void TestSprinkler::reportNumbersMatchFixedText()
+{
+    std::vector<numeric::Real> values{0.0L,    -0.0L,   0.125L,  2.675,    0.995,    0.015,     1.005,   9.995,
+                                      99.995,  0.005,   0.0049,  5e-18L,   9.5,      0.5,       1.5,     2.5,
+                                      1e15L,   1e15L - 1, 999999999999999.5L, 123456789012.345, 1e-300L, 37.125,
+                                      -172.6549, 10.0L};
+    std::mt19937_64 random(2024);
+    std::uniform_real_distribution<double> exponent(-20, 16);
+    std::uniform_int_distribution<int> sign(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const numeric::Real magnitude = std::pow(10.0L, static_cast<numeric::Real>(exponent(random)));
+        values.push_back(sign(random) ? -magnitude : magnitude);
+        values.push_back(static_cast<double>(std::round(magnitude * 1000) / 1000) + 0.005);  // near a rounding tie
+        // An end-node pressure: the extended sum of two doubles.
+        values.push_back(static_cast<numeric::Real>(static_cast<double>(magnitude)) + static_cast<double>(exponent(random)));
+    }
+    for (const numeric::Real value : values) {
+        for (const auto& [width, decimals] : {std::pair{1, 2}, std::pair{2, 0}, std::pair{8, 1}}) {
+            const std::string expected = numeric::fixedText(value, width, decimals);
+            const auto stored = static_cast<double>(value);
+            if (reportFixedText(value, width, decimals) != expected ||
+                reportFixedText(stored, width, decimals) != numeric::fixedText(stored, width, decimals))
+                QFAIL(qPrintable(QStringLiteral("%1 at %2:%3 gives %4")
+                                     .arg(static_cast<double>(value), 0, 'g', 21)
+                                     .arg(width)
+                                     .arg(decimals)
+                                     .arg(QString::fromStdString(reportFixedText(value, width, decimals)))));
+        }
+    }
+}
+
+// ---- Depth ---------------------------------------------------------------
+
+// Each line hangs on the one before it: a million levels of branch lines.
+// A walk that recursed over the levels would exhaust the stack.
+void TestSprinkler::handlesMillionDeepNetwork()
+{
+    constexpr int levels = 1'000'000;
+    std::string file = "10 160\r\n1 0 100 1 0 0\r\n";
+    file.reserve(static_cast<std::size_t>(levels) * 32);
+    for (int node = 2; node < levels; ++node)
+        file += std::to_string(node) + " 0 100 1 0 " + std::to_string(node - 1) + "\r\n";
+    file += std::to_string(levels) + " 80 100 1 0 " + std::to_string(levels - 1) + "\r\n";
+
+    {
+        SprinklerNetwork network = ReadNetworkText(file);
+        const SprinklerSolution solution = SolveNetwork(network);
+        QCOMPARE(solution.MostUnfavourableNode.value_or(0), levels);
+        QVERIFY(solution.InletPressure > network.RequiredPressure);
+        const std::string report = FormReport("deep.dat", network, solution);
+        const auto lineCount = std::count(report.begin(), report.end(), '\n');
+        QCOMPARE(lineCount, std::ptrdiff_t{10 + 2 * levels + 2});  // header, a row and a rule line per level, summary, rule
+    }  // the network is released here, level by level
+}
+
+QTEST_GUILESS_MAIN(TestSprinkler)
+#include "tst_sprinkler.moc"
