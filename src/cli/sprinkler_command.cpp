@@ -1,20 +1,146 @@
 #include "sprinkler_command.h"
 
+#include "cli_services.h"
 #include "command_line.h"
 
+#include "app/Unit1.h"
+#include "app/handler_runner.h"
+#include "form/form_builder.h"
+#include "sprinkler/compute_command.h"
+#include "sprinkler/sprinkler_page.h"
+
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
 #include <cstdio>
+#include <variant>
 
 namespace cli {
+
+namespace {
+
+// Line 1 of a report printed to standard output names it so.
+const QString StandardOutputName = QStringLiteral("标准输出");
+
+void print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+int usageError(const QString& problem)
+{
+    print(stderr, QStringLiteral("hydrocalc: %1 (try 'hydrocalc sprinkler --help')\n").arg(problem));
+    return UsageError;
+}
+
+int pageMessage(QString message)
+{
+    print(stderr, message.replace(QLatin1Char('\r'), QLatin1Char('\n')) + QLatin1Char('\n'));
+    return PageMessage;
+}
+
+// The figures of a report as it shows them: the most unfavourable node
+// (line 5) and the summary line's total flow, operating area, average
+// intensity and inlet pressure.
+QJsonObject reportFigures(const QStringList& lines, const QString& reportFile)
+{
+    static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?(?:E[+-]\d+)?)"));
+    QList<double> summary;
+    const QString summaryLine = lines.value(lines.size() - 2);
+    for (const QRegularExpressionMatch& match : number.globalMatch(summaryLine)) summary << match.captured().toDouble();
+    const QString node = lines.value(4).section(QStringLiteral("："), 1);
+    QJsonObject figures{{"mostUnfavourableNode", node.isEmpty() ? QJsonValue() : QJsonValue(node.toInt())},
+                        {"totalFlow", summary.value(0)},
+                        {"operatingArea", summary.value(1)},
+                        {"averageIntensity", summary.value(2)},
+                        {"inletPressure", summary.value(3)}};
+    figures.insert("report", reportFile.isEmpty() ? QJsonValue() : QJsonValue(reportFile));
+    return figures;
+}
+
+// With a report file the page's own command runs, so the file holds the
+// very bytes the page writes (GBK, CR LF), ".dat" added to a name without
+// extension and an existing file replaced.
+int writeReportFile(const QString& dataFile, const QString& reportFile, bool json)
+{
+    CliServices services;
+    services.savePath = reportFile;
+    TForm1 window(&services);
+    SprinklerPage& page = *window.TabSheet3;
+    page.DataFileName = dataFile;
+    runHandler(services, [&] { page.BitBtn3Click(); });
+    if (!services.errorText.isEmpty()) {
+        print(stderr, services.errorText + QLatin1Char('\n'));
+        return GeneralError;
+    }
+    if (!services.message.isEmpty()) return pageMessage(services.message);
+    if (json) {
+        const QJsonObject figures = reportFigures(form::memoLines(page.Memo4), page.ResultFileName);
+        print(stdout, QString::fromUtf8(QJsonDocument(figures).toJson()));
+    }
+    return Success;
+}
+
+// Without one the report goes to standard output in UTF-8 with LF line ends.
+int printReport(const QString& dataFile, bool json)
+{
+    const std::variant<sprinkler::SolvedNetwork, QString> solved = sprinkler::SolveDataFile(dataFile);
+    if (const QString* message = std::get_if<QString>(&solved)) return pageMessage(*message);
+    const std::optional<std::string> report =
+        sprinkler::FormReportFor(StandardOutputName, std::get<sprinkler::SolvedNetwork>(solved));
+    if (!report) return pageMessage(sprinkler::ReportFileFailure());
+    QString text = QString::fromStdString(*report);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (json) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        lines.removeLast();
+        print(stdout, QString::fromUtf8(QJsonDocument(reportFigures(lines, {})).toJson()));
+    } else {
+        print(stdout, text);
+    }
+    return Success;
+}
+
+}  // namespace
 
 QString sprinklerSummary()
 {
     return QStringLiteral("自动喷洒: read, solve and report a sprinkler network data file");
 }
 
-int runSprinkler(const QStringList&)
+int runSprinkler(const QStringList& arguments)
 {
-    std::fputs("hydrocalc: sprinkler is not available yet\n", stderr);
-    return UsageError;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(sprinklerSummary());
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("show this help")));
+    parser.addOption(QCommandLineOption(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("write the report to this file as the page does (GBK, CR LF; \".dat\" added to a name "
+                       "without extension; an existing file is replaced) [default: print it to standard "
+                       "output in UTF-8]"),
+        QStringLiteral("report")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("json"),
+        QStringLiteral("print the report's figures as a JSON object instead of the report")));
+    parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("the network data file (*.txt)"));
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QString help = parser.helpText();
+        help.replace(0, help.indexOf(QLatin1Char('\n')),
+                     QStringLiteral("Usage: hydrocalc sprinkler [options] datafile"));
+        print(stdout, help);
+        return Success;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) return usageError(QStringLiteral("one data file expected"));
+    const bool json = parser.isSet(QStringLiteral("json"));
+    if (parser.isSet(QStringLiteral("output")))
+        return writeReportFile(positional.first(), parser.value(QStringLiteral("output")), json);
+    return printReport(positional.first(), json);
 }
 
 }  // namespace cli

@@ -1,8 +1,6 @@
 #include "sprinkler_page.h"
 
-#include "data_file_reader.h"
-#include "hydraulic_solution.h"
-#include "result_report.h"
+#include "compute_command.h"
 #include "text_files.h"
 
 #include "app/handler_runner.h"
@@ -16,9 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 
 using namespace sprinkler;
 
@@ -27,8 +25,6 @@ namespace {
 const WindowServices::FileDialog OpenDialog1{QStringLiteral("打开数据文件"), QStringLiteral("数据文件(*.txt)")};
 const WindowServices::FileDialog SaveDialog1{QStringLiteral("计算结果保存为"), QStringLiteral("数据文件(*.dat)")};
 
-const QString DataFileFailure = QStringLiteral("请仔细检查原数据文件是否有误");
-const QString ReportFileFailure = QStringLiteral("请检查输出文件是否有误");
 
 // A name has an extension when, of the characters that can end a name part,
 // the last one is a dot. The slash counts with the backslash and the colon:
@@ -42,13 +38,6 @@ QString withReportExtension(const QString& name)
         if (c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('/')) break;
     }
     return name + QStringLiteral(".dat");
-}
-
-std::filesystem::path filePath(const QString& name)
-{
-    const QByteArray utf8 = name.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
-                                               static_cast<std::size_t>(utf8.size())));
 }
 
 // One line of the memo for each line of the file, whatever its line ends.
@@ -103,25 +92,15 @@ void SprinklerPage::BitBtn3Click()
 {
     // The network lives for this command only and is released when it ends,
     // whichever way it ends.
-    SprinklerNetwork network;
-    SprinklerSolution solution;
-    try {
-        if (!DataFileName.isEmpty()) network = ReadNetwork(filePath(DataFileName));
-        solution = SolveNetwork(network);
-    } catch (const DataFileReadError& failure) {
-        services_.information(DataFileFailure + QLatin1Char('\r') + QString::fromStdString(failure.where()));
-        return;
-    } catch (const DataFileOpenError&) {
-        services_.information(DataFileFailure);
-        return;
-    } catch (const numeric::FloatFault&) {
-        services_.information(DataFileFailure);
+    std::variant<SolvedNetwork, QString> solved = SolveDataFile(DataFileName);
+    if (const QString* message = std::get_if<QString>(&solved)) {
+        services_.information(*message);
         return;
     }
-    if (!WriteReport(network, solution)) services_.information(ReportFileFailure);
+    if (!WriteReport(std::get<SolvedNetwork>(solved))) services_.information(ReportFileFailure());
 }
 
-bool SprinklerPage::WriteReport(const SprinklerNetwork& network, const SprinklerSolution& solution)
+bool SprinklerPage::WriteReport(const SolvedNetwork& solved)
 {
     const std::optional<QString> chosen =
         services_.saveFile(SaveDialog1, [this](const QString& name) { return SaveDialog1CanClose(name); });
@@ -130,13 +109,8 @@ bool SprinklerPage::WriteReport(const SprinklerNetwork& network, const Sprinkler
 
     // The whole report is formed before the file is touched, so a failure
     // leaves the user's earlier file as it was.
-    std::string report;
-    try {
-        report = FormReport(QDir::toNativeSeparators(ResultFileName).toStdString(), network, solution);
-    } catch (const numeric::FloatFault&) {
-        return false;
-    }
-    if (!writeGbkFile(ResultFileName, report)) return false;
+    const std::optional<std::string> report = FormReportFor(ResultFileName, solved);
+    if (!report || !writeGbkFile(ResultFileName, *report)) return false;
 
     Memo4->clear();
     const std::optional<QString> shown = readGbkFile(ResultFileName);

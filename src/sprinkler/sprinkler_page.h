@@ -9,8 +9,7 @@ class QPushButton;
 class WindowServices;
 
 namespace sprinkler {
-struct SprinklerNetwork;
-struct SprinklerSolution;
+struct SolvedNetwork;
 }  // namespace sprinkler
 
 // The page "自动喷洒": a sprinkler network read from a data file, solved, and
@@ -40,7 +39,7 @@ public:
 private:
     void buildControls();
     // False when the report could not be formed, written or shown.
-    bool WriteReport(const sprinkler::SprinklerNetwork& network, const sprinkler::SprinklerSolution& solution);
+    bool WriteReport(const sprinkler::SolvedNetwork& solved);
     void showText(const QString& text);
 
     WindowServices& services_;

@@ -12,9 +12,10 @@ struct Run {
     QString err;
 };
 
-Run hydrocalc(const QStringList& arguments)
+Run hydrocalc(const QStringList& arguments, const QString& folder = QString())
 {
     QProcess process;
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(QStringLiteral(HYDROCALC_EXE), arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -43,6 +44,10 @@ private slots:
     void outcomes_data();
     void outcomes();
     void jsonCarriesTheShownValues();
+    void sprinklerReportFileIsThePagesBytes();
+    void sprinklerReportOnStandardOutput();
+    void sprinklerFailures_data();
+    void sprinklerFailures();
     void help_data();
     void help();
 };
@@ -184,6 +189,7 @@ void TestHydrocalc::outcomes_data()
     QTest::newRow("no such material") << QStringList{"supply", "--material", "Rbjt"} << 64 << "";
     QTest::newRow("not a switch value") << QStringList{"supply", "--flush-valve", "maybe"} << 64 << "";
     QTest::newRow("stray argument") << QStringList{"supply", "extra"} << 64 << "";
+    QTest::newRow("sprinkler without a data file") << QStringList{"sprinkler"} << 64 << "";
 }
 
 void TestHydrocalc::outcomes()
@@ -223,6 +229,73 @@ void TestHydrocalc::jsonCarriesTheShownValues()
     }
 }
 
+void TestHydrocalc::sprinklerReportFileIsThePagesBytes()
+{
+    QTemporaryDir folder;
+    const QString data = QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt");
+    const Run run = hydrocalc({"sprinkler", data, "-o", "report", "--json"}, folder.path());
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.status, 0);
+    QFile written(folder.filePath("report.dat"));
+    QFile golden(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example_report.dat"));
+    QVERIFY(written.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), golden.readAll());
+
+    const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(figures["mostUnfavourableNode"].toInt(), 1);
+    QCOMPARE(figures["totalFlow"].toDouble(), 5.90);
+    QCOMPARE(figures["operatingArea"].toDouble(), 160.0);
+    QCOMPARE(figures["averageIntensity"].toDouble(), 2.21);
+    QCOMPARE(figures["inletPressure"].toDouble(), 22.59);
+    QCOMPARE(figures["report"].toString(), "report.dat");
+}
+
+void TestHydrocalc::sprinklerReportOnStandardOutput()
+{
+    const Run run = hydrocalc({"sprinkler", QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt")});
+    QCOMPARE(run.status, 0);
+    const QStringList out = lines(run.out);
+    QCOMPARE(out.size(), 19);
+    QCOMPARE(out[0], "结果保存在：标准输出");
+    QCOMPARE(out[4], "最不利点是：1");
+    QCOMPARE(out[10], "  1   2    10.00   80    1.33     1.33    3.50    1.20     25     0.78    2.51   3.65   13.65 ");
+    QCOMPARE(out[17], "总流量=5.90L/s  作用面积=160.00平方米 平均喷水强度=2.21L/min.平方米  总入口压力=22.59m");
+    QVERIFY(!run.out.contains('\r'));
+}
+
+void TestHydrocalc::sprinklerFailures_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("missing data file") << "no such file.txt" << 1 << "请仔细检查原数据文件是否有误";
+    QTest::newRow("decimal point in a diameter") << "10 160\n1 80 25.0 3.5 1.2 2\n" << 1 << "请仔细检查原数据文件是否有误";
+    QTest::newRow("no required pressure") << "0 160\n1 80 25 3.5 1.2 2\n" << 1 << "请仔细检查原数据文件是否有误";
+    QTest::newRow("operating area 0") << "10 0\n1 80 25 3.5 1.2 2\n" << 1 << "请检查输出文件是否有误";
+}
+
+void TestHydrocalc::sprinklerFailures()
+{
+    QFETCH(QString, data);
+    QFETCH(int, status);
+    QFETCH(QString, firstLine);
+    QTemporaryDir folder;
+    QString path = folder.filePath(data);
+    if (data.contains('\n')) {
+        path = folder.filePath("network.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data.toLatin1());
+    }
+    for (const QStringList& output : {QStringList{}, QStringList{"-o", "report"}}) {
+        const Run run = hydrocalc(QStringList{"sprinkler", path} + output, folder.path());
+        QCOMPARE(run.status, status);
+        QCOMPARE(lines(run.err).value(0), firstLine);
+        QCOMPARE(run.out, "");
+        QVERIFY(!QFile::exists(folder.filePath("report.dat")));
+    }
+}
+
 void TestHydrocalc::help_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -235,6 +308,7 @@ void TestHydrocalc::help_data()
     QTest::newRow("hydrant") << QStringList{"hydrant", "--help"} << QStringList{"--jet-length", "--nozzle"};
     QTest::newRow("storm") << QStringList{"storm", "--help"} << QStringList{"--return-period", "--runoff"};
     QTest::newRow("sewer") << QStringList{"sewer", "--help"} << QStringList{"--slope", "[default: \"3\"]"};
+    QTest::newRow("sprinkler") << QStringList{"sprinkler", "--help"} << QStringList{"datafile", "--output", "--json"};
 }
 
 void TestHydrocalc::help()
