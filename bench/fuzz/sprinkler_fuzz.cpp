@@ -4,11 +4,11 @@
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/network_walk.h"
-#include "sprinkler/report_number_text.h"
 #include "sprinkler/result_report.h"
 
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "tests/numeric/independent_fixed_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,13 @@ namespace {
 
 using namespace sprinkler;
 
-// The report's own number texts must be the general fixed-point texts.
+// Every figure's text must be the one an independent way to it gives.
+void checkText(numeric::Real value, int width, int decimals)
+{
+    const std::optional<std::string> independent = independent::fixedText(value, width, decimals);
+    if (independent && *independent != numeric::fixedText(value, width, decimals)) __builtin_trap();
+}
+
 void checkFigureTexts(const Line& mainLine)
 {
     struct Check : WalkVisitor {
@@ -27,11 +33,10 @@ void checkFigureTexts(const Line& mainLine)
         {
             for (const double figure : {s.StartPressure, s.NodeFlow, s.PipeFlow, s.PipeLength, s.EquivalentLength,
                                         s.Gradient, s.Velocity, s.Loss}) {
-                if (reportFixedText(figure, 1, 2) != numeric::fixedText(figure, 1, 2)) __builtin_trap();
+                checkText(figure, 1, 2);
             }
-            if (reportFixedText(s.SprinklerK, 2, 0) != numeric::fixedText(s.SprinklerK, 2, 0)) __builtin_trap();
-            const numeric::Real endPressure = static_cast<numeric::Real>(s.StartPressure) + s.Loss;
-            if (reportFixedText(endPressure, 1, 2) != numeric::fixedText(endPressure, 1, 2)) __builtin_trap();
+            checkText(s.SprinklerK, 2, 0);
+            checkText(static_cast<numeric::Real>(s.StartPressure) + s.Loss, 1, 2);
             return true;
         }
     };

@@ -92,25 +92,80 @@ namespace {
 // otherwise after scaling by a power of ten estimated from the binary
 // exponent.
 struct DecimalDigits {
-    std::string digits;  // no leading zeros unless the value is zero
-    int exponent = 0;    // value = digits x 10^exponent
+    std::uint64_t digits = 0;
+    int exponent = 0;  // value = digits x 10^exponent
 };
 
-Real exactPowerOfTen(int n)
+constexpr std::array<std::uint64_t, 20> PowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+Real powerOfTen(int n)
 {
+    if (n < static_cast<int>(PowersOfTen.size())) return static_cast<Real>(PowersOfTen[static_cast<std::size_t>(n)]);
     Real p = 1;
     for (int i = 0; i < n; ++i) p *= 10;  // exact up to 10^27 in extended precision
     return p;
 }
 
+// floor(e log10 2) for a binary exponent e, in integers: exact for every
+// exponent a finite extended value can have.
+int decimalScale(int binaryExponent)
+{
+    return static_cast<int>(static_cast<long long>(binaryExponent) * 301029995663981LL / 1000000000000000LL);
+}
+
+// Rounds a value below 2^63 to a whole number, to nearest with ties to even:
+// at 2^63 the extended format has no fraction bits left.
+Real roundToWhole(Real value)
+{
+    return (value + 0x1p63L) - 0x1p63L;
+}
+
 DecimalDigits decimalDigits(Real magnitude)
 {
-    int scale = 0;
-    if (magnitude >= 10) scale = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398119521L));
+    const int scale = magnitude >= 10 ? decimalScale(std::ilogb(magnitude)) : 0;
     const int shift = 17 - scale;
-    const Real scaled = shift >= 0 ? magnitude * exactPowerOfTen(shift) : magnitude / exactPowerOfTen(-shift);
-    const auto whole = static_cast<std::uint64_t>(std::nearbyint(scaled));
-    return {std::to_string(whole), -shift};
+    const Real scaled = shift >= 0 ? magnitude * powerOfTen(shift) : magnitude / powerOfTen(-shift);
+    return {static_cast<std::uint64_t>(roundToWhole(scaled)), -shift};
+}
+
+// Writes the fixed form leftwards from `end`: the digits cut after
+// `decimals` decimals, rounded up from a first dropped digit of 5 or more.
+char* writeFixedForm(char* end, bool negative, Real magnitude, int decimals)
+{
+    const DecimalDigits d = decimalDigits(magnitude);
+    std::uint64_t kept = d.digits;
+    int zerosAfter = 0;  // zeros that follow the digits, down to the last decimal
+    const int dropped = -d.exponent - decimals;
+    if (dropped > 0) {
+        const std::uint64_t withFirstDropped = kept / PowersOfTen[static_cast<std::size_t>(dropped - 1)];
+        kept = withFirstDropped / 10 + (withFirstDropped % 10 >= 5 ? 1 : 0);
+    } else {
+        zerosAfter = -dropped;
+    }
+
+    char* first = end;
+    int written = 0;
+    const auto put = [&](char digit) {
+        if (written == decimals && decimals > 0) *--first = '.';
+        *--first = digit;
+        ++written;
+    };
+    for (int i = 0; i < zerosAfter; ++i) put('0');
+    do {
+        put(static_cast<char>('0' + kept % 10));
+        kept /= 10;
+    } while (kept != 0);
+    while (written <= decimals) put('0');  // at least one digit before the point
+    if (negative) *--first = '-';
+    return first;
 }
 
 // Adds one unit in the last place of a string of decimal digits; returns
@@ -128,46 +183,14 @@ bool incrementDigits(std::string& digits)
     return true;
 }
 
-std::string padLeft(std::string text, int width)
-{
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
-
-std::string fixedForm(bool negative, Real magnitude, int decimals)
-{
-    DecimalDigits d = decimalDigits(magnitude);
-    std::string integerPart;
-    std::string fraction;
-    if (d.exponent >= 0) {
-        integerPart = d.digits + std::string(static_cast<std::size_t>(d.exponent), '0');
-    } else {
-        const auto fractionLength = static_cast<std::size_t>(-d.exponent);
-        if (d.digits.size() <= fractionLength) d.digits.insert(0, fractionLength + 1 - d.digits.size(), '0');
-        integerPart = d.digits.substr(0, d.digits.size() - fractionLength);
-        fraction = d.digits.substr(d.digits.size() - fractionLength);
-    }
-    const auto kept = static_cast<std::size_t>(decimals);
-    if (fraction.size() < kept + 1) fraction.append(kept + 1 - fraction.size(), '0');
-    const bool roundUp = fraction[kept] >= '5';
-    std::string digits = integerPart + fraction.substr(0, kept);
-    if (roundUp) incrementDigits(digits);
-    std::string text = negative ? "-" : "";
-    text += digits.substr(0, digits.size() - kept);
-    if (decimals > 0) {
-        text += '.';
-        text.append(digits, digits.size() - kept, kept);
-    }
-    return text;
-}
-
 std::string scientificForm(bool negative, Real magnitude, int width)
 {
     const int significant = std::clamp(width - 8, 2, 18);
     const DecimalDigits d = decimalDigits(magnitude);
-    int exponent = d.exponent + static_cast<int>(d.digits.size()) - 1;
-    std::string digits = d.digits.substr(0, static_cast<std::size_t>(significant));
-    const bool roundUp = d.digits.size() > digits.size() && d.digits[digits.size()] >= '5';
+    const std::string all = std::to_string(d.digits);
+    int exponent = d.exponent + static_cast<int>(all.size()) - 1;
+    std::string digits = all.substr(0, static_cast<std::size_t>(significant));
+    const bool roundUp = all.size() > digits.size() && all[digits.size()] >= '5';
     if (roundUp && incrementDigits(digits)) {
         digits.pop_back();
         ++exponent;
@@ -180,15 +203,35 @@ std::string scientificForm(bool negative, Real magnitude, int width)
 
 }  // namespace
 
+std::string_view fixedText(Real value, int width, int decimals, FixedTextRoom& room)
+{
+    width = std::min(width, FixedTextLimit);
+    decimals = std::clamp(decimals, 0, FixedTextLimit);
+    char* const end = room.data() + room.size();
+    char* first = end;
+    if (std::isnan(value) || std::isinf(value) || std::fabs(value) >= 0x1p120L) {
+        const std::string text = std::isnan(value)   ? std::string("Nan")
+                                 : std::isinf(value) ? std::string(value > 0 ? "+Inf" : "-Inf")
+                                                     : scientificForm(std::signbit(value), std::fabs(value), width);
+        first -= text.size();
+        std::copy(text.begin(), text.end(), first);
+    } else {
+        first = writeFixedForm(end, std::signbit(value), std::fabs(value), decimals);
+    }
+    while (end - first < width) *--first = ' ';
+    return {first, static_cast<std::size_t>(end - first)};
+}
+
 std::string fixedText(Real value, int width, int decimals)
 {
-    if (std::isnan(value)) return padLeft("Nan", width);
-    if (std::isinf(value)) return padLeft(value > 0 ? "+Inf" : "-Inf", width);
-    decimals = std::max(decimals, 0);
-    const bool negative = std::signbit(value);
-    const Real magnitude = std::fabs(value);
-    if (magnitude >= 0x1p120L) return padLeft(scientificForm(negative, magnitude, width), width);
-    return padLeft(fixedForm(negative, magnitude, decimals), width);
+    // Beyond the room's limit only zeros follow (no digit past the 19th
+    // significant one is kept) and blanks precede.
+    FixedTextRoom room;
+    std::string text(fixedText(value, width, std::min(decimals, FixedTextLimit), room));
+    if (decimals > FixedTextLimit && std::isfinite(value) && std::fabs(value) < 0x1p120L)
+        text.append(static_cast<std::size_t>(decimals - FixedTextLimit), '0');
+    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
 }
 
 std::string integerText(long long value)

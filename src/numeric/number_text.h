@@ -2,6 +2,7 @@
 
 #include "real.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ double textToFloat(std::string_view text, std::string_view decimalSeparator = ".
 // first 18 or 19 significant digits, always "." as the point, a "-" for a
 // negative value or negative zero; from 2^120 on the scientific form.
 std::string fixedText(Real value, int width, int decimals);
+
+// The same text formed in `room`, without allocating: for reports that write
+// millions of figures. For a width and decimals of up to FixedTextLimit.
+inline constexpr int FixedTextLimit = 40;
+using FixedTextRoom = std::array<char, 128>;
+std::string_view fixedText(Real value, int width, int decimals, FixedTextRoom& room);
 
 std::string integerText(long long value);
 

@@ -2,13 +2,13 @@
 
 #include "memory_advice.h"
 #include "network_walk.h"
-#include "report_number_text.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/number_text.h"
 #include "numeric/real.h"
 
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <tuple>
 
@@ -34,14 +34,15 @@ void appendLine(std::string& report, std::string_view line)
     report += ReportLineEnd;
 }
 
-std::string fixed(double value)
-{
-    return reportFixedText(value, 1, 2);
-}
-
 std::string fixed(numeric::Real value)
 {
-    return reportFixedText(value, 1, 2);
+    return numeric::fixedText(value, 1, 2);
+}
+
+std::string_view integerText(long long value, numeric::FixedTextRoom& room)
+{
+    const auto [end, error] = std::to_chars(room.data(), room.data() + room.size(), value);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
 std::string summaryLine(const SprinklerNetwork& network, const SprinklerSolution& solution)
@@ -98,27 +99,27 @@ private:
     }
 
     // Every field fits its room: the widths add up to 94, and no figure is
-    // longer than a FigureText.
-    std::array<char, FieldWidths.size() * std::tuple_size_v<FigureText>> row_;
+    // longer than its room.
+    std::array<char, FieldWidths.size() * std::tuple_size_v<numeric::FixedTextRoom>> row_;
     char* end_ = row_.data();
 };
 
 void appendSegmentRow(std::string& report, const Tjd& segment)
 {
-    FigureText room;
+    numeric::FixedTextRoom room;
     RowText row;
     std::size_t field = 0;
     const auto put = [&](std::string_view text) { row.putCentred(text, FieldWidths[field++]); };
-    const auto fixed = [&](auto value) { put(reportFixedText(value, 1, 2, room)); };
-    put(reportIntegerText(segment.StartNode, room));
-    put(reportIntegerText(segment.EndNode, room));
+    const auto fixed = [&](auto value) { put(numeric::fixedText(value, 1, 2, room)); };
+    put(integerText(segment.StartNode, room));
+    put(integerText(segment.EndNode, room));
     fixed(segment.StartPressure);
-    put(reportFixedText(segment.SprinklerK, 2, 0, room));
+    put(numeric::fixedText(segment.SprinklerK, 2, 0, room));
     fixed(segment.NodeFlow);
     fixed(segment.PipeFlow);
     fixed(segment.PipeLength);
     fixed(segment.EquivalentLength);
-    put(reportIntegerText(segment.NominalDiameter, room));
+    put(integerText(segment.NominalDiameter, room));
     fixed(segment.Gradient);
     fixed(segment.Velocity);
     fixed(segment.Loss);

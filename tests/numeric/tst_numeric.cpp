@@ -1,10 +1,13 @@
 #include "numeric/checked_math.h"
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "tests/numeric/independent_fixed_text.h"
 
 #include <QtTest>
 
 #include <cfloat>
+#include <random>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +20,7 @@ class TestNumeric : public QObject {
 private slots:
     void fixedText_data();
     void fixedText();
+    void agreesWithAnIndependentWay();
     void scientificText_data();
     void scientificText();
     void readsNumbers_data();
@@ -77,6 +81,42 @@ void TestNumeric::fixedText()
     QFETCH(int, decimals);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(numeric::fixedText(value, width, decimals)), text);
+}
+
+// 600,000 figures in three formats against a way to the same texts that
+// emulates the extended-precision rounding in integer arithmetic.
+void TestNumeric::agreesWithAnIndependentWay()
+{
+    std::vector<numeric::Real> values{0.0L,    -0.0L,   0.125L,  2.675,    0.995,    0.015,     1.005,   9.995,
+                                      99.995,  0.005,   0.0049,  5e-18L,   9.5,      0.5,       1.5,     2.5,
+                                      1e15L,   1e15L - 1, 999999999999999.5L, 123456789012.345, 1e-300L, 37.125,
+                                      -172.6549, 10.0L};
+    std::mt19937_64 random(2024);
+    std::uniform_real_distribution<double> exponent(-20, 16);
+    std::uniform_int_distribution<int> sign(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const numeric::Real magnitude = std::pow(10.0L, static_cast<numeric::Real>(exponent(random)));
+        values.push_back(sign(random) ? -magnitude : magnitude);
+        values.push_back(static_cast<double>(std::round(magnitude * 1000) / 1000) + 0.005);  // near a rounding tie
+        // An end-node pressure: the extended sum of two doubles.
+        values.push_back(static_cast<numeric::Real>(static_cast<double>(magnitude)) + static_cast<double>(exponent(random)));
+    }
+    for (const numeric::Real value : values) {
+        for (const auto& [width, decimals] : {std::pair{1, 2}, std::pair{2, 0}, std::pair{8, 1}}) {
+            for (const numeric::Real figure : {value, static_cast<numeric::Real>(static_cast<double>(value))}) {
+                const std::string text = numeric::fixedText(figure, width, decimals);
+                numeric::FixedTextRoom room;
+                const std::optional<std::string> other = independent::fixedText(figure, width, decimals);
+                if ((other && *other != text) ||
+                    numeric::fixedText(figure, width, decimals, room) != text)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2:%3 gives %4")
+                                         .arg(static_cast<double>(figure), 0, 'g', 21)
+                                         .arg(width)
+                                         .arg(decimals)
+                                         .arg(QString::fromStdString(text))));
+            }
+        }
+    }
 }
 
 void TestNumeric::scientificText_data()

@@ -4,7 +4,6 @@
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/data_file_scanner.h"
 #include "sprinkler/hydraulic_solution.h"
-#include "sprinkler/report_number_text.h"
 #include "sprinkler/result_report.h"
 
 #include "numeric/faults.h"
@@ -103,7 +102,6 @@ private slots:
     void formsWorkedExampleReport();
     void formsReportOfNetworkWithoutSegments();
     void failsReportForOperatingAreaZero();
-    void reportNumbersMatchFixedText();
 
     void handlesMillionDeepNetwork();
 };
@@ -614,37 +612,6 @@ void TestSprinkler::failsReportForOperatingAreaZero()
     SprinklerNetwork network = read("10 0\r\n1 80 25 3.5 1.2 2\r\n");
     const SprinklerSolution solution = SolveNetwork(network);
     QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, FormReport("r.dat", network, solution));
-}
-
-void TestSprinkler::reportNumbersMatchFixedText()
-{
-    std::vector<numeric::Real> values{0.0L,    -0.0L,   0.125L,  2.675,    0.995,    0.015,     1.005,   9.995,
-                                      99.995,  0.005,   0.0049,  5e-18L,   9.5,      0.5,       1.5,     2.5,
-                                      1e15L,   1e15L - 1, 999999999999999.5L, 123456789012.345, 1e-300L, 37.125,
-                                      -172.6549, 10.0L};
-    std::mt19937_64 random(2024);
-    std::uniform_real_distribution<double> exponent(-20, 16);
-    std::uniform_int_distribution<int> sign(0, 1);
-    for (int i = 0; i < 200000; ++i) {
-        const numeric::Real magnitude = std::pow(10.0L, static_cast<numeric::Real>(exponent(random)));
-        values.push_back(sign(random) ? -magnitude : magnitude);
-        values.push_back(static_cast<double>(std::round(magnitude * 1000) / 1000) + 0.005);  // near a rounding tie
-        // An end-node pressure: the extended sum of two doubles.
-        values.push_back(static_cast<numeric::Real>(static_cast<double>(magnitude)) + static_cast<double>(exponent(random)));
-    }
-    for (const numeric::Real value : values) {
-        for (const auto& [width, decimals] : {std::pair{1, 2}, std::pair{2, 0}, std::pair{8, 1}}) {
-            const std::string expected = numeric::fixedText(value, width, decimals);
-            const auto stored = static_cast<double>(value);
-            if (reportFixedText(value, width, decimals) != expected ||
-                reportFixedText(stored, width, decimals) != numeric::fixedText(stored, width, decimals))
-                QFAIL(qPrintable(QStringLiteral("%1 at %2:%3 gives %4")
-                                     .arg(static_cast<double>(value), 0, 'g', 21)
-                                     .arg(width)
-                                     .arg(decimals)
-                                     .arg(QString::fromStdString(reportFixedText(value, width, decimals)))));
-        }
-    }
 }
 
 // ---- Depth ---------------------------------------------------------------

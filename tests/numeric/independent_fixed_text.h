@@ -1,18 +1,22 @@
-#include "report_number_text.h"
+#pragma once
 
-#include "numeric/number_text.h"
+// A second, independent way to the fixed-point text w:d, used only to check
+// the program's: the extended-precision product and its rounding to a whole
+// number are emulated in 128-bit integer arithmetic instead of being left to
+// the floating-point unit. It covers magnitudes below 10^15 with up to two
+// decimals and a width of up to 16.
 
-#include <algorithm>
+#include "numeric/real.h"
+
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
-namespace sprinkler {
-
-namespace {
+namespace independent {
 
 constexpr std::array<std::uint64_t, 20> PowersOfTen = [] {
     std::array<std::uint64_t, 20> powers{};
@@ -36,7 +40,7 @@ struct Unpacked {
     int leadingExponent;
 };
 
-Unpacked unpack(double magnitude)
+inline Unpacked unpack(double magnitude)
 {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const int biased = static_cast<int>(bits >> 52);
@@ -46,7 +50,7 @@ Unpacked unpack(double magnitude)
 }
 
 // Read from the 64-bit mantissa and the exponent bits that follow it.
-Unpacked unpack(numeric::Real magnitude)
+inline Unpacked unpack(numeric::Real magnitude)
 {
     static_assert(sizeof(numeric::Real) >= 10);
     unsigned char bytes[sizeof(numeric::Real)];
@@ -60,7 +64,7 @@ Unpacked unpack(numeric::Real magnitude)
 using Wide = unsigned __int128;
 
 // p / 2^n rounded to nearest, ties to even, for 1 <= n <= 127.
-Wide shiftRoundingToEven(Wide p, int n)
+inline Wide shiftRoundingToEven(Wide p, int n)
 {
     const Wide quotient = p >> n;
     const Wide remainder = p & ((Wide{1} << n) - 1);
@@ -68,7 +72,7 @@ Wide shiftRoundingToEven(Wide p, int n)
     return quotient + ((remainder > half || (remainder == half && (quotient & 1) != 0)) ? 1 : 0);
 }
 
-int bitLength(Wide p)
+inline int bitLength(Wide p)
 {
     const auto high = static_cast<std::uint64_t>(p >> 64);
     if (high != 0) return 128 - std::countl_zero(high);
@@ -78,7 +82,7 @@ int bitLength(Wide p)
 // rint(v x 10^shift) as extended-precision arithmetic gives it: the product
 // rounded to a 64-bit mantissa, then to a whole number, both to nearest
 // with ties to even.
-std::uint64_t scaledDigits(const Unpacked& v, int shift)
+inline std::uint64_t scaledDigits(const Unpacked& v, int shift)
 {
     Wide product = Wide{v.mantissa} * PowersOfTen[static_cast<std::size_t>(shift)];
     int exponent = v.exponent;
@@ -96,8 +100,7 @@ std::uint64_t scaledDigits(const Unpacked& v, int shift)
     return static_cast<std::uint64_t>(shiftRoundingToEven(product, -exponent));
 }
 
-std::string_view fixedText(bool negative, const Unpacked& magnitude, bool atLeastTen, int width, int decimals,
-                           FigureText& room)
+inline std::string formFixedText(bool negative, const Unpacked& magnitude, bool atLeastTen, int width, int decimals)
 {
     // The magnitude as 18 or 19 decimal digits, rounded exactly as the
     // general form rounds it: below 10 in steps of 10^-17, above after
@@ -112,6 +115,7 @@ std::string_view fixedText(bool negative, const Unpacked& magnitude, bool atLeas
     std::uint64_t kept = withFirstDropped / 10 + (withFirstDropped % 10 >= 5 ? 1 : 0);
 
     // Written from the right: decimals, point, whole digits, sign, blanks.
+    std::array<char, 48> room;
     char* const end = room.data() + room.size();
     char* first = end;
     for (int i = 0; i < decimals; ++i, kept /= 10) *--first = static_cast<char>('0' + kept % 10);
@@ -122,57 +126,14 @@ std::string_view fixedText(bool negative, const Unpacked& magnitude, bool atLeas
     } while (kept != 0);
     if (negative) *--first = '-';
     while (end - first < width) *--first = ' ';
-    return {first, static_cast<std::size_t>(end - first)};
+    return std::string(first, end);
 }
 
-std::string_view copied(const std::string& text, FigureText& room)
-{
-    const std::size_t length = std::min(text.size(), room.size());
-    std::memcpy(room.data(), text.data(), length);
-    return {room.data(), length};
-}
-
-bool fastForm(int width, int decimals)
-{
-    return decimals >= 0 && decimals <= FastDecimals && width <= FastWidth;
-}
-
-}  // namespace
-
-std::string_view reportFixedText(numeric::Real value, int width, int decimals, FigureText& room)
+inline std::optional<std::string> fixedText(numeric::Real value, int width, int decimals)
 {
     const numeric::Real magnitude = std::fabs(value);
-    if (!(magnitude < FastLimit) || !fastForm(width, decimals))
-        return copied(numeric::fixedText(value, width, decimals), room);
-    return fixedText(std::signbit(value), unpack(magnitude), magnitude >= 10, width, decimals, room);
+    if (!(magnitude < FastLimit) || decimals < 0 || decimals > FastDecimals || width > FastWidth) return std::nullopt;
+    return formFixedText(std::signbit(value), unpack(magnitude), magnitude >= 10, width, decimals);
 }
 
-std::string_view reportFixedText(double value, int width, int decimals, FigureText& room)
-{
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < FastLimit) || !fastForm(width, decimals))
-        return copied(numeric::fixedText(value, width, decimals), room);
-    return fixedText(std::signbit(value), unpack(magnitude), magnitude >= 10, width, decimals, room);
-}
-
-std::string reportFixedText(numeric::Real value, int width, int decimals)
-{
-    if (!fastForm(width, decimals)) return numeric::fixedText(value, width, decimals);
-    FigureText room;
-    return std::string(reportFixedText(value, width, decimals, room));
-}
-
-std::string reportFixedText(double value, int width, int decimals)
-{
-    if (!fastForm(width, decimals)) return numeric::fixedText(value, width, decimals);
-    FigureText room;
-    return std::string(reportFixedText(value, width, decimals, room));
-}
-
-std::string_view reportIntegerText(long long value, FigureText& room)
-{
-    const auto [end, error] = std::to_chars(room.data(), room.data() + room.size(), value);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
-}
-
-}  // namespace sprinkler
+}  // namespace independent
