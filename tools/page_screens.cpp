@@ -1,6 +1,9 @@
 // Grabs the main window, with each page in turn, to PNG files after the
 // start-up calculations: page-1.png ... page-5.png in the given folder.
-// Optionally opens and computes a sprinkler data file first.
+// Given a sprinkler data file as well, it opens and computes it first, so
+// that the sprinkler page shows its report.
+//
+//   page-screens FOLDER [DATAFILE]
 #include "app/Unit1.h"
 #include "sprinkler/sprinkler_page.h"
 #include "tests/support/scripted_services.h"
@@ -8,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -20,7 +24,16 @@ int main(int argc, char* argv[])
     TForm1 window(&services);
     window.show();
     window.FormActivate();
+
+    QTemporaryDir scratch;
+    if (arguments.size() > 2) {
+        services.openAnswers.push_back(arguments[2]);
+        services.saveAnswers.push_back({scratch.filePath(QStringLiteral("report.dat"))});
+        window.TabSheet3->BitBtn2Click();
+        window.TabSheet3->BitBtn3Click();
+    }
     for (const ScriptedServices::Box& box : services.boxes) std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+
     for (int page = 0; page < window.PageControl1->count(); ++page) {
         window.PageControl1->setCurrentIndex(page);
         QApplication::processEvents();
