@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "output.h"
 
 #include "app/Unit1.h"
 #include "drainage/drainage_page.h"
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace cli {
@@ -22,16 +22,6 @@ QString boxText(const TForm1& window, const char* name)
 {
     const auto* box = window.findChild<QLineEdit*>(QString::fromLatin1(name));
     return box ? box->text() : QString();
-}
-
-// The numbers a result text shows, in order, as JSON numbers with exactly
-// the digits shown.
-QList<double> shownNumbers(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?(?:E[+-]\d+)?)"));
-    QList<double> numbers;
-    for (const QRegularExpressionMatch& match : number.globalMatch(text)) numbers << match.captured().toDouble();
-    return numbers;
 }
 
 double shownNumber(const QString& text, int position = 0)

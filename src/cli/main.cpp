@@ -4,6 +4,7 @@
 // script is the result the page gives.
 #include "cli_services.h"
 #include "command_line.h"
+#include "output.h"
 #include "sprinkler_command.h"
 
 #include "app/Unit1.h"
@@ -23,20 +24,6 @@
 namespace {
 
 using namespace cli;
-
-void print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-int usageError(const QString& command, const QString& problem)
-{
-    const QString help = command.isEmpty() ? QStringLiteral("hydrocalc --help")
-                                           : QStringLiteral("hydrocalc %1 --help").arg(command);
-    print(stderr, QStringLiteral("hydrocalc: %1 (try '%2')\n").arg(problem, help));
-    return UsageError;
-}
 
 QString boolText(bool value)
 {
@@ -139,11 +126,7 @@ int printOutcome(const CliServices& services, const Result& result, bool json)
         print(stderr, services.errorText + '\n');
         return GeneralError;
     }
-    if (!services.message.isEmpty()) {
-        QString message = services.message;
-        print(stderr, message.replace(QLatin1Char('\r'), QLatin1Char('\n')) + '\n');
-        return PageMessage;
-    }
+    if (!services.message.isEmpty()) return pageMessage(services.message);
     if (json) print(stdout, QString::fromUtf8(QJsonDocument(result.json).toJson(QJsonDocument::Indented)));
     else if (!result.lines.isEmpty()) print(stdout, result.lines.join(QLatin1Char('\n')) + '\n');
     return Success;

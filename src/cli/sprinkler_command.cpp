@@ -2,6 +2,7 @@
 
 #include "cli_services.h"
 #include "command_line.h"
+#include "output.h"
 
 #include "app/Unit1.h"
 #include "app/handler_runner.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <variant>
@@ -25,33 +25,12 @@ namespace {
 // Line 1 of a report printed to standard output names it so.
 const QString StandardOutputName = QStringLiteral("标准输出");
 
-void print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-}
-
-int usageError(const QString& problem)
-{
-    print(stderr, QStringLiteral("hydrocalc: %1 (try 'hydrocalc sprinkler --help')\n").arg(problem));
-    return UsageError;
-}
-
-int pageMessage(QString message)
-{
-    print(stderr, message.replace(QLatin1Char('\r'), QLatin1Char('\n')) + QLatin1Char('\n'));
-    return PageMessage;
-}
-
 // The figures of a report as it shows them: the most unfavourable node
 // (line 5) and the summary line's total flow, operating area, average
 // intensity and inlet pressure.
 QJsonObject reportFigures(const QStringList& lines, const QString& reportFile)
 {
-    static const QRegularExpression number(QStringLiteral(R"(-?\d+(?:\.\d+)?(?:E[+-]\d+)?)"));
-    QList<double> summary;
-    const QString summaryLine = lines.value(lines.size() - 2);
-    for (const QRegularExpressionMatch& match : number.globalMatch(summaryLine)) summary << match.captured().toDouble();
+    const QList<double> summary = shownNumbers(lines.value(lines.size() - 2));
     const QString node = lines.value(4).section(QStringLiteral("："), 1);
     QJsonObject figures{{"mostUnfavourableNode", node.isEmpty() ? QJsonValue() : QJsonValue(node.toInt())},
                         {"totalFlow", summary.value(0)},
@@ -127,7 +106,7 @@ int runSprinkler(const QStringList& arguments)
         QStringLiteral("json"),
         QStringLiteral("print the report's figures as a JSON object instead of the report")));
     parser.addPositionalArgument(QStringLiteral("datafile"), QStringLiteral("the network data file (*.txt)"));
-    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (!parser.parse(arguments)) return usageError(QStringLiteral("sprinkler"), parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         QString help = parser.helpText();
         help.replace(0, help.indexOf(QLatin1Char('\n')),
@@ -136,7 +115,7 @@ int runSprinkler(const QStringList& arguments)
         return Success;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1) return usageError(QStringLiteral("one data file expected"));
+    if (positional.size() != 1) return usageError(QStringLiteral("sprinkler"), QStringLiteral("one data file expected"));
     const bool json = parser.isSet(QStringLiteral("json"));
     if (parser.isSet(QStringLiteral("output")))
         return writeReportFile(positional.first(), parser.value(QStringLiteral("output")), json);
