@@ -81,6 +81,13 @@ void TForm1::buildPages()
     PageControl1->setFixedSize(ClientWidth, ClientHeight);
     PageControl1->setDocumentMode(true);
     PageControl1->tabBar()->setExpanding(false);
+    // The page tabs are drawn as push buttons, the one in front pressed in.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: palette(button); border: 1px solid palette(dark); border-radius: 3px;"
+        " padding: 3px 9px; margin: 2px 1px 3px 1px; }"
+        "QTabBar::tab:selected { background: palette(midlight); border-color: palette(shadow);"
+        " border-top-width: 2px; border-left-width: 2px; }"
+        "QTabBar::tab:hover:!selected { background: palette(light); }"));
     setCentralWidget(PageControl1);
 
     // Each page is built inside its tab's holder, so that its controls, and

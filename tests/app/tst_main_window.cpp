@@ -47,6 +47,8 @@ void TestMainWindow::windowAndPages()
     QVERIFY(!window.windowIcon().isNull());
     QCOMPARE(window.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QStringList captions{"生活给水系统", "室内污水系统", "消火栓系统", "自动喷洒", "室外雨水管计算"};
     const QStringList names{"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3", "TabSheet5"};
     QCOMPARE(window.PageControl1->count(), captions.size());
@@ -55,7 +57,12 @@ void TestMainWindow::windowAndPages()
         auto* page = window.PageControl1->widget(index)->findChild<QWidget*>(names[index]);
         QVERIFY2(page, qPrintable(names[index]));
         QCOMPARE(page->size(), QSize(609, 327));
+        // The whole page shows below the tabs, inside the client area.
+        window.PageControl1->setCurrentIndex(index);
+        const QRect shown(page->mapTo(window.PageControl1, QPoint(0, 0)), page->size());
+        QVERIFY2(window.PageControl1->rect().contains(shown), qPrintable(names[index]));
     }
+    window.PageControl1->setCurrentIndex(0);
     QCOMPARE(window.PageControl1->currentIndex(), 0);
 }
 
