@@ -1,12 +1,12 @@
 #include "Unit1.h"
 
 #include "app_texts.h"
-#include "handler_runner.h"
-#include "qt_window_services.h"
-#include "window_services.h"
+#include "ui/handler_runner.h"
+#include "ui/qt_window_services.h"
+#include "ui/window_services.h"
 
 #include "drainage/drainage_page.h"
-#include "form/form_builder.h"
+#include "ui/form_builder.h"
 #include "hydrant/hydrant_page.h"
 #include "sprinkler/sprinkler_page.h"
 #include "storm/storm_page.h"

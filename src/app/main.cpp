@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "window_services.h"
+#include "ui/window_services.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,7 +3,7 @@
 
 #include "app/Unit1.h"
 #include "drainage/drainage_page.h"
-#include "form/form_builder.h"
+#include "ui/form_builder.h"
 #include "hydrant/hydrant_page.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"

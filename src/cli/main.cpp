@@ -8,7 +8,7 @@
 #include "sprinkler_command.h"
 
 #include "app/Unit1.h"
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "output.h"
 
 #include "app/Unit1.h"
-#include "app/handler_runner.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/form_builder.h"
 #include "sprinkler/compute_command.h"
 #include "sprinkler/sprinkler_page.h"
 

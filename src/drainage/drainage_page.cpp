@@ -5,10 +5,10 @@
 #include "fixture_reference.h"
 #include "partial_flow.h"
 
-#include "app/handler_runner.h"
-#include "app/window_services.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/window_services.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 
 #include <QComboBox>
 #include <QGroupBox>

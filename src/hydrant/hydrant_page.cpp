@@ -4,10 +4,10 @@
 #include "jet_flow.h"
 #include "typed_item.h"
 
-#include "app/handler_runner.h"
-#include "app/window_services.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/window_services.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 
 #include <QComboBox>
 #include <QGroupBox>

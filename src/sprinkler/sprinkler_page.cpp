@@ -3,9 +3,9 @@
 #include "compute_command.h"
 #include "text_files.h"
 
-#include "app/handler_runner.h"
-#include "app/window_services.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/window_services.h"
+#include "ui/form_builder.h"
 #include "numeric/faults.h"
 
 #include <QDir>

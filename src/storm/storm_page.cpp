@@ -4,10 +4,10 @@
 #include "rainfall_report.h"
 #include "sewer_table.h"
 
-#include "app/handler_runner.h"
-#include "app/window_services.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/window_services.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 
 #include <QGroupBox>
 #include <QLabel>

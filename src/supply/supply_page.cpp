@@ -4,10 +4,10 @@
 #include "hydraulic_table.h"
 #include "pipe_catalogue.h"
 
-#include "app/handler_runner.h"
-#include "app/window_services.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/window_services.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

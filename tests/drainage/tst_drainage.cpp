@@ -3,8 +3,8 @@
 #include "drainage/drainage_page.h"
 
 #include "app/Unit1.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 #include "tests/support/scripted_services.h"
 
 #include <QComboBox>

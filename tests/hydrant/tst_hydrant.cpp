@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
-#include "app/handler_runner.h"
-#include "form/form_builder.h"
+#include "ui/handler_runner.h"
+#include "ui/form_builder.h"
 #include "hydrant/hydrant_page.h"
 #include "hydrant/jet_flow.h"
 #include "numeric/faults.h"

@@ -2,7 +2,7 @@
 #include "storm/storm_page.h"
 
 #include "app/Unit1.h"
-#include "form/form_builder.h"
+#include "ui/form_builder.h"
 #include "numeric/faults.h"
 #include "tests/support/scripted_services.h"
 

@@ -4,8 +4,8 @@
 #include "supply/supply_page.h"
 
 #include "app/Unit1.h"
-#include "form/box_number.h"
-#include "form/form_builder.h"
+#include "ui/box_number.h"
+#include "ui/form_builder.h"
 #include "tests/support/scripted_services.h"
 
 #include <QCheckBox>
