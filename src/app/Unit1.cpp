@@ -2,6 +2,7 @@
 
 #include "app_texts.h"
 #include "page_list.h"
+#include "ui/form_builder.h"
 #include "ui/handler_runner.h"
 #include "ui/qt_window_services.h"
 #include "ui/window_services.h"
