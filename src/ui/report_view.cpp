@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int TabColumns = 8;
+// Tab stops every 80 pixels, as in a memo.
+constexpr double TabStop = 80;
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // Word-at-a-time tests on eight bytes: exact for "is there such a byte".
@@ -71,7 +72,7 @@ std::vector<std::size_t> indexLines(const std::string& text)
     return ends;
 }
 
-// A line of printable ASCII alone takes a cell a byte.
+// A line of printable ASCII alone, which a monospaced font measures by its length.
 bool isPlainAscii(std::string_view bytes)
 {
     std::size_t i = 0;
@@ -161,8 +162,8 @@ void ReportView::setText(std::string utf8Text)
     text_ = std::move(utf8Text);
     lineEnds_ = std::move(ends);
     anchor_ = cursor_ = 0;
-    preferredColumn_ = 0;
-    widestColumns_ = widestLine();
+    preferredX_ = 0;
+    widestLine_ = widestLine();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -174,8 +175,8 @@ void ReportView::clear()
     std::string().swap(text_);
     std::vector<std::size_t>().swap(lineEnds_);
     anchor_ = cursor_ = 0;
-    preferredColumn_ = 0;
-    widestColumns_ = 0;
+    preferredX_ = 0;
+    widestLine_ = 0;
     updateScrollBars();
     viewport()->update();
 }
@@ -244,77 +245,70 @@ void ReportView::copy() const
     QGuiApplication::clipboard()->setText(selectedText());
 }
 
-ReportView::Cells ReportView::measure(char32_t character) const
+double ReportView::advanceOf(char32_t character, double x) const
 {
-    const auto cached = cellsCache_.constFind(character);
-    if (cached != cellsCache_.constEnd()) return *cached;
+    if (character == '\t') return (std::floor(x / TabStop) + 1) * TabStop - x;
+    if (isControl(character)) return 0;
+    if (character < 0x80) return asciiAdvances_[character];
+    const auto cached = advances_.constFind(character);
+    if (cached != advances_.constEnd()) return *cached;
     QString glyph;
     appendCharacter(glyph, character);
     const double advance = QFontMetricsF(font()).horizontalAdvance(glyph);
-    const int count = std::max(0, static_cast<int>(std::lround(advance / cellWidth_)));
-    const Cells cells{count, std::abs(advance - count * cellWidth_) < 0.01};
-    cellsCache_.insert(character, cells);
-    return cells;
+    advances_.insert(character, advance);
+    return advance;
 }
 
-int ReportView::cellsOf(char32_t character, long long column) const
-{
-    if (character == '\t') return TabColumns - static_cast<int>(column % TabColumns);
-    if (isControl(character)) return 0;
-    if (character < 0x7F) return 1;
-    return measure(character).count;
-}
-
-bool ReportView::fitsCells(char32_t character) const
-{
-    return character < 0x7F ? asciiFitsCells_ : measure(character).exact;
-}
-
-long long ReportView::columnOf(std::size_t position) const
+double ReportView::xOf(std::size_t position) const
 {
     if (lineEnds_.empty()) return 0;
     const Span span = lineSpan(lineOf(position));
-    long long column = 0;
+    double x = 0;
     for (std::size_t at = span.begin; at < std::min(position, span.end);) {
         const Decoded decoded = decodeAt(text_, at, span.end);
-        column += cellsOf(decoded.character, column);
+        x += advanceOf(decoded.character, x);
         at += decoded.length;
     }
-    return column;
+    return x;
 }
 
-std::size_t ReportView::positionAtColumn(std::size_t line, double column) const
+std::size_t ReportView::positionAtX(std::size_t line, double x) const
 {
     if (lineEnds_.empty()) return 0;
     const Span span = lineSpan(line);
-    long long start = 0;
+    double start = 0;
     for (std::size_t at = span.begin; at < span.end;) {
         const Decoded decoded = decodeAt(text_, at, span.end);
-        const int cells = cellsOf(decoded.character, start);
-        if (column < static_cast<double>(start) + cells / 2.0) return at;
-        start += cells;
+        const double advance = advanceOf(decoded.character, start);
+        if (x < start + advance / 2) return at;
+        start += advance;
         at += decoded.length;
     }
     return span.end;
 }
 
-long long ReportView::widestLine() const
+double ReportView::widestLine() const
 {
-    long long widest = 0;
+    // In a font whose printable ASCII characters all take the same room, a
+    // line of them alone is measured by its length.
+    const double asciiAdvance = asciiAdvances_['0'];
+    const bool asciiMonospaced = std::all_of(asciiAdvances_.begin() + ' ', asciiAdvances_.begin() + 0x7F,
+                                             [&](double advance) { return advance == asciiAdvance; });
+    double widest = 0;
     for (std::size_t i = 0; i < lineCount(); ++i) {
         const Span span = lineSpan(i);
         const std::string_view bytes(text_.data() + span.begin, span.end - span.begin);
-        if (isPlainAscii(bytes)) {
-            widest = std::max(widest, static_cast<long long>(bytes.size()));
+        if (asciiMonospaced && isPlainAscii(bytes)) {
+            widest = std::max(widest, static_cast<double>(bytes.size()) * asciiAdvance);
             continue;
         }
-        long long column = 0;
+        double x = 0;
         for (std::size_t at = span.begin; at < span.end;) {
             const Decoded decoded = decodeAt(text_, at, span.end);
-            column += cellsOf(decoded.character, column);
+            x += advanceOf(decoded.character, x);
             at += decoded.length;
         }
-        widest = std::max(widest, column);
+        widest = std::max(widest, x);
     }
     return widest;
 }
@@ -322,14 +316,13 @@ long long ReportView::widestLine() const
 void ReportView::measureFont()
 {
     const QFontMetricsF metrics(font());
-    cellWidth_ = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('0')));
+    for (char32_t c = 0; c < asciiAdvances_.size(); ++c) {
+        asciiAdvances_[c] = isControl(c) ? 0 : metrics.horizontalAdvance(QLatin1Char(static_cast<char>(c)));
+    }
+    advances_.clear();
+    digitWidth_ = std::max(1.0, asciiAdvances_['0']);
     lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())));
     ascent_ = static_cast<int>(std::ceil(metrics.ascent()));
-    cellsCache_.clear();
-    asciiFitsCells_ = true;
-    for (char c = ' '; c < 0x7F; ++c) {
-        if (std::abs(metrics.horizontalAdvance(QLatin1Char(c)) - cellWidth_) >= 0.01) asciiFitsCells_ = false;
-    }
 }
 
 int ReportView::visibleLines() const
@@ -349,10 +342,10 @@ void ReportView::updateScrollBars()
     verticalScrollBar()->setPageStep(shown);
     verticalScrollBar()->setSingleStep(1);
 
-    const double contentWidth = static_cast<double>(widestColumns_) * cellWidth_ + 2 * TextMargin;
+    const double contentWidth = widestLine_ + 2 * TextMargin;
     horizontalScrollBar()->setRange(0, clampedToInt(std::llround(std::ceil(contentWidth)) - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(std::lround(cellWidth_))));
+    horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(std::lround(digitWidth_))));
 }
 
 void ReportView::resizeEvent(QResizeEvent* event)
@@ -372,7 +365,7 @@ void ReportView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         measureFont();
-        widestColumns_ = widestLine();
+        widestLine_ = widestLine();
         updateScrollBars();
         viewport()->update();
     }
@@ -382,41 +375,32 @@ void ReportView::paintLine(QPainter& painter, std::size_t index, double top) con
 {
     const Span span = lineSpan(index);
     const double scrolled = horizontalScrollBar()->value();
-    const double firstColumn = (scrolled - TextMargin) / cellWidth_ - 2;
-    const double lastColumn = (scrolled + viewport()->width()) / cellWidth_ + 1;
+    // A little beyond both edges, so that a glyph cut by an edge shows its part.
+    const double leftEdge = scrolled - TextMargin - 2 * digitWidth_;
+    const double rightEdge = scrolled + viewport()->width() + 2 * digitWidth_;
     const double baseline = top + ascent_;
-    const auto x = [&](long long column) { return TextMargin + static_cast<double>(column) * cellWidth_ - scrolled; };
 
-    // Runs of characters whose glyphs take exactly their cells are drawn at
-    // once; any other character is drawn in its cells alone, so that the
-    // columns hold whatever the font.
+    // The characters in sight are drawn in runs; a tab or a control character
+    // ends a run, and the next one starts where its own advance puts it.
     QString run;
-    long long runColumn = 0;
+    double runX = 0;
     const auto flush = [&] {
-        if (!run.isEmpty()) painter.drawText(QPointF(x(runColumn), baseline), run);
+        if (!run.isEmpty()) painter.drawText(QPointF(TextMargin + runX - scrolled, baseline), run);
         run.clear();
     };
-    long long column = 0;
+    double x = 0;
     for (std::size_t at = span.begin; at < span.end;) {
         const Decoded decoded = decodeAt(text_, at, span.end);
         at += decoded.length;
-        const int cells = cellsOf(decoded.character, column);
-        const long long start = column;
-        column += cells;
-        if (static_cast<double>(column) < firstColumn) continue;
-        if (static_cast<double>(start) > lastColumn) break;
+        const double start = x;
+        x += advanceOf(decoded.character, x);
+        if (x < leftEdge) continue;
+        if (start > rightEdge) break;
         if (decoded.character == '\t' || isControl(decoded.character)) {
             flush();
             continue;
         }
-        if (!fitsCells(decoded.character)) {
-            flush();
-            QString glyph;
-            appendCharacter(glyph, decoded.character);
-            painter.drawText(QPointF(x(start), baseline), glyph);
-            continue;
-        }
-        if (run.isEmpty()) runColumn = start;
+        if (run.isEmpty()) runX = start;
         appendCharacter(run, decoded.character);
     }
     flush();
@@ -432,7 +416,7 @@ void ReportView::paintEvent(QPaintEvent*)
     const std::size_t selectionFrom = std::min(anchor_, cursor_);
     const std::size_t selectionTo = std::max(anchor_, cursor_);
     const double scrolled = horizontalScrollBar()->value();
-    const auto x = [&](long long column) { return TextMargin + static_cast<double>(column) * cellWidth_ - scrolled; };
+    const auto x = [&](double lineX) { return TextMargin + lineX - scrolled; };
 
     for (std::size_t i = first; i < last; ++i) {
         const double top = TextMargin + static_cast<double>((i - first) * static_cast<std::size_t>(lineHeight_));
@@ -441,9 +425,9 @@ void ReportView::paintEvent(QPaintEvent*)
 
         const Span span = lineSpan(i);
         if (selectionFrom == selectionTo || selectionFrom > span.end || selectionTo < span.begin) continue;
-        const double left = x(columnOf(std::max(selectionFrom, span.begin)));
-        // A selection that runs on past the line's end shows one cell more.
-        const double right = x(columnOf(std::min(selectionTo, span.end))) + (selectionTo > span.end ? cellWidth_ : 0);
+        const double left = x(xOf(std::max(selectionFrom, span.begin)));
+        // A selection that runs on past the line's end shows a blank more.
+        const double right = x(xOf(std::min(selectionTo, span.end))) + (selectionTo > span.end ? digitWidth_ : 0);
         if (right <= left) continue;
         const QRectF selected(left, top, right - left, lineHeight_);
         painter.fillRect(selected, colours.color(QPalette::Highlight));
@@ -458,7 +442,7 @@ void ReportView::paintEvent(QPaintEvent*)
         const std::size_t line = lineOf(cursor_);
         if (line >= first && line < last) {
             const double top = TextMargin + static_cast<double>((line - first) * static_cast<std::size_t>(lineHeight_));
-            const double caret = x(columnOf(cursor_));
+            const double caret = x(xOf(cursor_));
             painter.setPen(colours.color(QPalette::Text));
             painter.drawLine(QPointF(caret, top), QPointF(caret, top + lineHeight_ - 1));
         }
@@ -471,8 +455,7 @@ std::size_t ReportView::positionAt(QPoint point) const
     const long long row = static_cast<long long>(std::floor(static_cast<double>(point.y() - TextMargin) / lineHeight_));
     const long long line =
         std::clamp<long long>(static_cast<long long>(firstVisibleLine()) + row, 0, static_cast<long long>(lineCount()) - 1);
-    const double column = (point.x() - TextMargin + horizontalScrollBar()->value()) / cellWidth_;
-    return positionAtColumn(static_cast<std::size_t>(line), column);
+    return positionAtX(static_cast<std::size_t>(line), point.x() - TextMargin + horizontalScrollBar()->value());
 }
 
 void ReportView::moveCursor(std::size_t position, bool extendSelection)
@@ -491,12 +474,12 @@ void ReportView::ensureCursorVisible()
     if (line < first) verticalScrollBar()->setValue(clampedToInt(line));
     else if (line >= first + shown) verticalScrollBar()->setValue(clampedToInt(line - shown + 1));
 
-    const double caret = static_cast<double>(columnOf(cursor_)) * cellWidth_;
+    const double caret = xOf(cursor_);
     const double room = viewport()->width() - 2 * TextMargin;
     const double scrolled = horizontalScrollBar()->value();
     if (caret < scrolled) horizontalScrollBar()->setValue(clampedToInt(std::llround(std::floor(caret))));
-    else if (caret + cellWidth_ > scrolled + room)
-        horizontalScrollBar()->setValue(clampedToInt(std::llround(std::ceil(caret + cellWidth_ - room))));
+    else if (caret + digitWidth_ > scrolled + room)
+        horizontalScrollBar()->setValue(clampedToInt(std::llround(std::ceil(caret + digitWidth_ - room))));
 }
 
 bool ReportView::moveByKey(QKeyEvent* event)
@@ -532,11 +515,11 @@ bool ReportView::moveByKey(QKeyEvent* event)
     const std::size_t lastLine = lineCount() - 1;
     const auto toLine = [&](long long target) {
         const auto clamped = static_cast<std::size_t>(std::clamp<long long>(target, 0, static_cast<long long>(lastLine)));
-        return positionAtColumn(clamped, preferredColumn_);
+        return positionAtX(clamped, preferredX_);
     };
     const long long page = visibleLines();
     std::size_t target = cursor_;
-    bool keepsColumn = false;
+    bool keepsX = false;
     switch (binding->where) {
     case Move::PreviousCharacter:
         if (cursor_ > span.begin) {
@@ -551,15 +534,15 @@ bool ReportView::moveByKey(QKeyEvent* event)
         if (cursor_ < span.end) target = cursor_ + decodeAt(text_, cursor_, span.end).length;
         else if (line < lastLine) target = lineSpan(line + 1).begin;
         break;
-    case Move::PreviousLine: target = toLine(static_cast<long long>(line) - 1), keepsColumn = true; break;
-    case Move::NextLine: target = toLine(static_cast<long long>(line) + 1), keepsColumn = true; break;
+    case Move::PreviousLine: target = toLine(static_cast<long long>(line) - 1), keepsX = true; break;
+    case Move::NextLine: target = toLine(static_cast<long long>(line) + 1), keepsX = true; break;
     case Move::PreviousPage:
         verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(page));
-        target = toLine(static_cast<long long>(line) - page), keepsColumn = true;
+        target = toLine(static_cast<long long>(line) - page), keepsX = true;
         break;
     case Move::NextPage:
         verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(page));
-        target = toLine(static_cast<long long>(line) + page), keepsColumn = true;
+        target = toLine(static_cast<long long>(line) + page), keepsX = true;
         break;
     case Move::LineStart: target = span.begin; break;
     case Move::LineEnd: target = span.end; break;
@@ -567,7 +550,7 @@ bool ReportView::moveByKey(QKeyEvent* event)
     case Move::DocumentEnd: target = lineEnds_.back(); break;
     }
     moveCursor(target, extend);
-    if (!keepsColumn) preferredColumn_ = static_cast<double>(columnOf(cursor_));
+    if (!keepsX) preferredX_ = xOf(cursor_);
     return true;
 }
 
@@ -591,14 +574,14 @@ void ReportView::mousePressEvent(QMouseEvent* event)
         return;
     }
     moveCursor(positionAt(event->position().toPoint()), event->modifiers().testFlag(Qt::ShiftModifier));
-    preferredColumn_ = static_cast<double>(columnOf(cursor_));
+    preferredX_ = xOf(cursor_);
 }
 
 void ReportView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!event->buttons().testFlag(Qt::LeftButton)) return;
     moveCursor(positionAt(event->position().toPoint()), true);
-    preferredColumn_ = static_cast<double>(columnOf(cursor_));
+    preferredX_ = xOf(cursor_);
 }
 
 void ReportView::focusInEvent(QFocusEvent* event)

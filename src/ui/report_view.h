@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,10 +16,10 @@
 // builds a text document of the whole text, so showing it costs a pass over
 // its bytes and eight bytes a line.
 //
-// Characters stand in a grid of cells, one cell the width of an ASCII digit
-// in the view's font: with a font in which a Chinese character is exactly two
-// ASCII widths, fixed columns line up as they do in a memo. A tab advances to
-// the next multiple of eight cells; other control characters take no room.
+// Each character takes its own advance in the view's font, as in a memo:
+// with a font in which a Chinese character is exactly two ASCII widths, fixed
+// columns line up. A tab advances to the next stop of 80 pixels; other
+// control characters take no room.
 //
 // The user scrolls with both scroll bars, the wheel and the keys (arrows,
 // Page Up/Down, Home/End, Ctrl+Home/End), selects with the mouse or with
@@ -72,20 +73,13 @@ private:
 
     Span lineSpan(std::size_t index) const;
     std::size_t lineOf(std::size_t position) const;
-    // How many cells a character past ASCII takes, and whether its glyph
-    // takes exactly that room.
-    struct Cells {
-        int count;
-        bool exact;
-    };
-    Cells measure(char32_t character) const;
-    // Cells a character takes when it starts at cell `column`.
-    int cellsOf(char32_t character, long long column) const;
-    // Whether the glyph fills exactly its cells, so it may be drawn in a run.
-    bool fitsCells(char32_t character) const;
-    long long columnOf(std::size_t position) const;
-    std::size_t positionAtColumn(std::size_t line, double column) const;
-    long long widestLine() const;
+    // The room a character takes when it starts `x` pixels into its line.
+    double advanceOf(char32_t character, double x) const;
+    // Where a position stands, in pixels from the start of its line.
+    double xOf(std::size_t position) const;
+    // The position in a line nearest to `x` pixels from its start.
+    std::size_t positionAtX(std::size_t line, double x) const;
+    double widestLine() const;
 
     void measureFont();
     void updateScrollBars();
@@ -100,15 +94,15 @@ private:
 
     std::string text_;
     std::vector<std::size_t> lineEnds_;  // where each line's characters end
-    long long widestColumns_ = 0;
+    double widestLine_ = 0;  // pixels
 
-    double cellWidth_ = 1;
+    std::array<double, 128> asciiAdvances_{};
+    mutable QHash<char32_t, double> advances_;  // the characters past ASCII met so far
+    double digitWidth_ = 1;
     int lineHeight_ = 1;
     int ascent_ = 0;
-    bool asciiFitsCells_ = true;
-    mutable QHash<char32_t, Cells> cellsCache_;  // the characters past ASCII met so far
 
     std::size_t anchor_ = 0;  // where the selection started
     std::size_t cursor_ = 0;  // where it ends, and the caret stands
-    double preferredColumn_ = 0;  // the column that Up and Down keep to
+    double preferredX_ = 0;  // where Up and Down keep to, in pixels from the line's start
 };
