@@ -42,8 +42,6 @@ public:
     std::size_t lineCount() const { return lineEnds_.size(); }
     QString line(std::size_t index) const;
     QStringList lines() const;
-    // Never editable; there for whoever asks a memo.
-    bool isReadOnly() const { return true; }
 
     // The selection as text, its lines joined by "\n".
     QString selectedText() const;

@@ -249,7 +249,9 @@ void TestSprinklerPage::buildsPage()
     QCOMPARE(page.BitBtn3->geometry(), QRect(118, 15, 74, 25));
     QCOMPARE(page.Memo4->objectName(), "Memo4");
     QCOMPARE(page.Memo4->geometry(), QRect(2, 45, 605, 280));
-    QVERIFY(page.Memo4->isReadOnly());
+    // Read-only: typing changes nothing.
+    QTest::keyClicks(page.Memo4, QStringLiteral("10 160"));
+    QVERIFY(memoText().isEmpty());
     QVERIFY(memoText().isEmpty());
     QCOMPARE(page.Memo4->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(page.Memo4->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
