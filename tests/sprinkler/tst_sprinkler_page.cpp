@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -188,6 +189,7 @@ private slots:
     void viewSelectsWithKeys_data();
     void viewSelectsWithKeys();
     void viewSelectsWithMouse();
+    void viewCopiesFromMenu();
     void viewShowsLongReportWhole();
 
     void commandFormsGoldenReport();
@@ -622,6 +624,22 @@ void TestSprinklerPage::viewSelectsWithMouse()
 
     QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, characterPoint(*view, 4, 2));
     QCOMPARE(clipboardAfterCopy(*view), "b\tcd\n\nxyz\nla");
+}
+
+void TestSprinklerPage::viewCopiesFromMenu()
+{
+    const std::unique_ptr<ReportView> view = shownView("first\r\nlast\r\n");
+    auto* copy = view->findChild<QAction*>(QStringLiteral("copySelection"));
+    auto* selectAll = view->findChild<QAction*>(QStringLiteral("selectAll"));
+    QVERIFY(copy && selectAll);
+    QCOMPARE(copy->text(), "复制");
+    QCOMPARE(selectAll->text(), "全选");
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "earlier");
+    selectAll->trigger();
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "first\nlast");
 }
 
 // A report of a hundred thousand lines: the view holds it as one buffer,
