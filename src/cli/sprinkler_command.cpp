@@ -6,17 +6,16 @@
 
 #include "app/Unit1.h"
 #include "ui/handler_runner.h"
-#include "ui/form_builder.h"
+#include "ui/report_view.h"
 #include "sprinkler/compute_command.h"
 #include "sprinkler/sprinkler_page.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPlainTextEdit>
 
 #include <cstdio>
-#include <variant>
 
 namespace cli {
 
@@ -58,7 +57,7 @@ int writeReportFile(const QString& dataFile, const QString& reportFile, bool jso
     }
     if (!services.message.isEmpty()) return pageMessage(services.message);
     if (json) {
-        const QJsonObject figures = reportFigures(form::memoLines(page.Memo4), page.ResultFileName);
+        const QJsonObject figures = reportFigures(page.Memo4->lines(), page.ResultFileName);
         print(stdout, QString::fromUtf8(QJsonDocument(figures).toJson()));
     }
     return Success;
@@ -67,12 +66,13 @@ int writeReportFile(const QString& dataFile, const QString& reportFile, bool jso
 // Without one the report goes to standard output in UTF-8 with LF line ends.
 int printReport(const QString& dataFile, bool json)
 {
-    const std::variant<sprinkler::SolvedNetwork, QString> solved = sprinkler::SolveDataFile(dataFile);
-    if (const QString* message = std::get_if<QString>(&solved)) return pageMessage(*message);
-    const std::optional<std::string> report =
-        sprinkler::FormReportFor(StandardOutputName, std::get<sprinkler::SolvedNetwork>(solved));
-    if (!report) return pageMessage(sprinkler::ReportFileFailure());
-    QString text = QString::fromStdString(*report);
+    sprinkler::SprinklerComputeInput input;
+    input.dataFile = QFile::encodeName(dataFile).toStdString();
+    input.reportName = StandardOutputName.toStdString();
+    input.writeFile = false;
+    const sprinkler::SprinklerComputeOutcome result = sprinkler::SprinklerComputeCommand(input);
+    if (result.outcome.stop) return pageMessage(QString::fromStdString(result.outcome.stop->text));
+    QString text = QString::fromStdString(result.report);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (json) {
         QStringList lines = text.split(QLatin1Char('\n'));

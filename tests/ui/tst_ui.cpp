@@ -5,6 +5,7 @@
 #include "ui/grid_rows.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_window_services.h"
+#include "ui/report_view.h"
 #include "ui/result_copy.h"
 
 #include <QAction>
@@ -279,7 +280,8 @@ void TestUi::everyGridAndMemoOfTheWindowOffersCopy()
     for (QWidget* grid : window.findChildren<QTableWidget*>()) controls << grid;
     for (QWidget* memo : window.findChildren<QPlainTextEdit*>()) controls << memo;
     for (QWidget* memo : window.findChildren<QTextEdit*>()) controls << memo;
-    QVERIFY(controls.size() >= 6);  // two grids and four memos
+    for (QWidget* report : window.findChildren<ReportView*>()) controls << report;
+    QVERIFY(controls.size() >= 6);  // two grids, three memos and the report view
     for (QWidget* control : controls)
         QVERIFY2(action(control, form::CopyActionName), qPrintable(control->objectName()));
 }
