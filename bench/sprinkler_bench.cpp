@@ -177,7 +177,7 @@ RunFigures run(long long wanted, const std::filesystem::path& folder)
         const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
         const std::string report = sprinkler::FormReport(reportFile.string(), network, solution);
         lines = sprinkler::networkSize(network.MainLine).lines;
-        if (!sprinkler::writeGbkFile(QString::fromStdString(reportFile.string()), report)) return figures;
+        if (!sprinkler::writeGbkFile(reportFile.string(), report)) return figures;
     }
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.processorSeconds = processorSeconds() - processorStart;
