@@ -441,6 +441,11 @@ std::optional<std::string> utf8ToGbk(std::string_view utf8)
     return out;
 }
 
+std::size_t asciiLength(std::string_view text)
+{
+    return asciiRun(text);
+}
+
 bool isValidUtf8(std::string_view text)
 {
     while (!text.empty()) {

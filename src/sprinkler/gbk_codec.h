@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ std::optional<std::string> gbkToUtf8(std::string_view gbk);
 // As gbkToUtf8, with every byte sequence that is not GBK shown as U+FFFD,
 // the replacement character; nothing only when the converter fails.
 std::optional<std::string> gbkToUtf8Replacing(std::string_view gbk);
+
+// The length of the run of ASCII characters at the start of a text, which
+// stand for themselves in both encodings.
+std::size_t asciiLength(std::string_view text);
 
 // Whether the bytes are valid UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view text);

@@ -62,6 +62,8 @@ std::wstring widePath(const std::string& path)
     return wide;
 }
 
+}  // namespace
+
 // A file written under a temporary name beside its final one and put in its
 // place only when it is complete and on disk.
 class AtomicFile {
@@ -159,6 +161,8 @@ std::optional<std::string> linkTarget(std::string path)
     return std::nullopt;  // a loop of links
 }
 
+}  // namespace
+
 class AtomicFile {
 public:
     ~AtomicFile() { abandon(); }
@@ -226,6 +230,8 @@ private:
 
 #endif
 
+namespace {
+
 // The bytes of a file, at most `maxBytes` of them.
 FileResult<std::string> readBytes(const std::string& path, std::uint64_t maxBytes)
 {
@@ -254,14 +260,57 @@ FileResult<std::string> readBytes(const std::string& path, std::uint64_t maxByte
 
 }  // namespace
 
+GbkFileWriter::GbkFileWriter() = default;
+GbkFileWriter::~GbkFileWriter() = default;
+
+std::optional<FileFailure> GbkFileWriter::open(const std::string& path)
+{
+    file_ = std::make_unique<AtomicFile>();
+    bytes_ = 0;
+    failed_ = false;
+    std::optional<FileFailure> failure = file_->open(path);
+    if (failure) file_.reset();
+    return failure;
+}
+
+// ASCII stands for itself in GBK and goes to the file as it is: a report of
+// a million rows is written without a copy. Only the runs of other
+// characters are converted.
+bool GbkFileWriter::write(std::string_view utf8Piece)
+{
+    if (!file_ || failed_) return false;
+    while (!utf8Piece.empty() && !failed_) {
+        const std::size_t ascii = asciiLength(utf8Piece);
+        if (ascii > 0) {
+            failed_ = !file_->write(utf8Piece.substr(0, ascii));
+            bytes_ += ascii;
+            utf8Piece.remove_prefix(ascii);
+            continue;
+        }
+        std::size_t other = 0;
+        while (other < utf8Piece.size() && static_cast<unsigned char>(utf8Piece[other]) >= 0x80) ++other;
+        const std::optional<std::string> gbk = utf8ToGbk(utf8Piece.substr(0, other));
+        failed_ = !gbk || !file_->write(*gbk);
+        if (gbk) bytes_ += gbk->size();
+        utf8Piece.remove_prefix(other);
+    }
+    return !failed_;
+}
+
+FileResult<std::uint64_t> GbkFileWriter::commit()
+{
+    const bool written = file_ && !failed_ && file_->commit();
+    file_.reset();
+    if (!written) return FileFailure::CannotWrite;
+    return bytes_;
+}
+
 FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view utf8Text)
 {
-    const std::optional<std::string> gbk = utf8ToGbk(utf8Text);
-    if (!gbk) return FileFailure::CannotWrite;
-    AtomicFile file;
+    GbkFileWriter file;
     if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
-    if (!file.write(*gbk) || !file.commit()) return FileFailure::CannotWrite;
-    return std::uint64_t{gbk->size()};
+    file.write(utf8Text);
+    return file.commit();
 }
 
 FileResult<std::string> readGbkFile(const std::string& path, std::uint64_t maxBytes)

@@ -3,6 +3,7 @@
 #include "data_file_errors.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,33 @@ inline constexpr std::uint64_t ReportFileLimit = std::uint64_t{2} << 30;
 // regular file (a device, a FIFO, a socket) is refused and left as it is, as
 // is a file that may not be written. Gives the number of bytes written.
 FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view utf8Text);
+
+class AtomicFile;
+
+// A GBK file written from UTF-8 a piece at a time, as writeGbkFile writes a
+// whole text: into a new file beside it, put in place by commit once it is
+// complete and on disk. Destroyed before commit, it leaves the earlier file
+// as it was and no trace of the new one.
+class GbkFileWriter {
+public:
+    GbkFileWriter();
+    ~GbkFileWriter();
+    GbkFileWriter(const GbkFileWriter&) = delete;
+    GbkFileWriter& operator=(const GbkFileWriter&) = delete;
+
+    // Nothing when the file is open for writing.
+    std::optional<FileFailure> open(const std::string& path);
+    // A piece of UTF-8 text that ends at the end of a character. False once
+    // anything has failed.
+    bool write(std::string_view utf8Piece);
+    // Puts the file in place; gives the number of bytes written.
+    FileResult<std::uint64_t> commit();
+
+private:
+    std::unique_ptr<AtomicFile> file_;
+    std::uint64_t bytes_ = 0;
+    bool failed_ = false;
+};
 
 // The text of a GBK file in UTF-8; fails on bytes that are not GBK and on a
 // file larger than `maxBytes`.

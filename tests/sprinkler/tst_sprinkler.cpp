@@ -5,6 +5,7 @@
 #include "sprinkler/data_file_scanner.h"
 #include "sprinkler/gbk_codec.h"
 #include "sprinkler/hydraulic_solution.h"
+#include "sprinkler/report_file.h"
 #include "sprinkler/result_report.h"
 #include "sprinkler/text_files.h"
 
@@ -223,6 +224,7 @@ private slots:
     void handlesMillionDeepNetwork();
 
     void writesGoldenReportBytes();
+    void writesReportFilePieceByPiece();
     void encodesEveryCharacterAsCodePage936();
     void decodesEveryCellAsCodePage936();
     void writesOnlyRegularFiles_data();
@@ -934,6 +936,37 @@ void TestSprinkler::writesGoldenReportBytes()
     const FileResult<std::string> shown = readGbkFile(native(path));
     QVERIFY(shown);
     QCOMPARE(*shown, report);
+}
+
+// A report of several megabytes written a piece at a time is the report
+// formed whole, byte for byte; one that cannot be formed leaves the earlier
+// file as it was.
+void TestSprinkler::writesReportFilePieceByPiece()
+{
+    QByteArray text = "10 160\r\n1 80 2000 1 1 2\r\n";
+    for (int node = 10; node < 50'000; node += 5) {
+        text += QByteArray::number(node);
+        for (int next = node + 1; next < node + 5; ++next) text += " 80 25 3.5 1.2 " + QByteArray::number(next);
+        text += " 80 25 3.5 1.2 1\r\n";
+    }
+    SprinklerNetwork network = read(text);
+    const SprinklerSolution solution = SolveNetwork(network);
+    QTemporaryDir folder;
+    const QString whole = folder.filePath(QStringLiteral("whole.dat"));
+    const QString pieces = folder.filePath(QStringLiteral("报告.dat"));
+    QVERIFY(writeGbkFile(native(whole), FormReport("报告.dat", network, solution)));
+    const FileResult<std::uint64_t> written = writeReportFile(native(pieces), "报告.dat", network, solution);
+    QVERIFY(written);
+    const QByteArray bytes = fileBytes(pieces);
+    QVERIFY(bytes.size() > 3 << 20);
+    QCOMPARE(*written, static_cast<std::uint64_t>(bytes.size()));
+    QVERIFY(bytes == fileBytes(whole));
+
+    SprinklerNetwork noArea = read("10 0\r\n1 80 25 3.5 1.2 2\r\n");
+    const SprinklerSolution noAreaSolution = SolveNetwork(noArea);
+    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, writeReportFile(native(pieces), "r.dat", noArea, noAreaSolution));
+    QVERIFY(fileBytes(pieces) == bytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }
 
 // The report's name may hold any character: each one becomes the bytes code
