@@ -40,7 +40,9 @@ namespace {
 class NetworkReader {
 public:
     NetworkReader(DataFileScanner& scanner, std::uint64_t expectedBytes)
-        : scanner_(scanner), expectedSegments_(static_cast<std::size_t>(expectedBytes / 24))
+        : scanner_(scanner),
+          expectedSegments_(static_cast<std::size_t>(expectedBytes / 24)),
+          segments_(std::make_shared<SegmentArena>(expectedSegments_ * sizeof(Tjd)))
     {
     }
 
@@ -73,7 +75,7 @@ private:
             gathered_.push_back(segment(startNode));
             startNode = gathered_.back().EndNode;
         }
-        return Line(std::make_move_iterator(gathered_.begin()), std::make_move_iterator(gathered_.end()));
+        return Line(std::make_move_iterator(gathered_.begin()), std::make_move_iterator(gathered_.end()), segments_);
     }
 
     Tjd segment(std::int32_t startNode)
@@ -142,8 +144,9 @@ private:
     }
 
     DataFileScanner& scanner_;
-    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index
-    Line gathered_;
+    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
+    SegmentAllocator<Tjd> segments_;
+    std::vector<Tjd> gathered_;
 };
 
 // A data file read a piece at a time.

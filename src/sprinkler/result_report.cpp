@@ -2,6 +2,7 @@
 
 #include "memory_advice.h"
 #include "network_walk.h"
+#include "report_number_text.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/number_text.h"
@@ -110,11 +111,11 @@ void appendSegmentRow(std::string& report, const Tjd& segment)
     RowText row;
     std::size_t field = 0;
     const auto put = [&](std::string_view text) { row.putCentred(text, FieldWidths[field++]); };
-    const auto fixed = [&](auto value) { put(numeric::fixedText(value, 1, 2, room)); };
+    const auto fixed = [&](auto value) { put(reportFixedText(value, 1, 2, room)); };
     put(integerText(segment.StartNode, room));
     put(integerText(segment.EndNode, room));
     fixed(segment.StartPressure);
-    put(numeric::fixedText(segment.SprinklerK, 2, 0, room));
+    put(reportFixedText(segment.SprinklerK, 2, 0, room));
     fixed(segment.NodeFlow);
     fixed(segment.PipeFlow);
     fixed(segment.PipeLength);

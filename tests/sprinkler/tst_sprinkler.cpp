@@ -6,6 +6,7 @@
 #include "sprinkler/gbk_codec.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/report_file.h"
+#include "sprinkler/report_number_text.h"
 #include "sprinkler/result_report.h"
 #include "sprinkler/text_files.h"
 
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -220,6 +222,7 @@ private slots:
     void formsWorkedExampleReport();
     void formsReportOfNetworkWithoutSegments();
     void failsReportForOperatingAreaZero();
+    void formsFiguresAsTheGeneralText();
 
     void handlesMillionDeepNetwork();
 
@@ -879,6 +882,49 @@ void TestSprinkler::failsReportForOperatingAreaZero()
     SprinklerNetwork network = read("10 0\r\n1 80 25 3.5 1.2 2\r\n");
     const SprinklerSolution solution = SolveNetwork(network);
     QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, FormReport("r.dat", network, solution));
+}
+
+// The report's own way to its figures gives the general fixed-point text for
+// every value: random magnitudes from 10^-20 to 10^20, ties at the dropped
+// digit, powers of ten and their neighbours, extended sums, zeros, and what
+// the general way alone handles (beyond 10^15, infinities).
+void TestSprinkler::formsFiguresAsTheGeneralText()
+{
+    std::vector<numeric::Real> values{0.0L, -0.0L, 0.005L, 0.015L, 0.125L, 2.675L, 2.5L, 0.5L, 1.5L, 9.995L, 99.995L,
+                                      1e15L, 1e15L - 1, 9.999999999999999e14L, 1e16L, 1e300L, 1e-320L,
+                                      std::numeric_limits<numeric::Real>::infinity(),
+                                      std::numeric_limits<numeric::Real>::quiet_NaN()};
+    for (int k = -20; k <= 20; ++k) {
+        const numeric::Real p = std::pow(10.0L, static_cast<numeric::Real>(k));
+        for (const numeric::Real v : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e30L), static_cast<numeric::Real>(static_cast<double>(p))})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> exponent(-20, 20);
+    std::uniform_int_distribution<long long> hundredths(0, 10'000'000);
+    for (int i = 0; i < 400'000; ++i) {
+        values.push_back(std::pow(10.0, exponent(random)));
+        const double tie = static_cast<double>(hundredths(random)) / 1000;
+        values.push_back(tie);
+        values.push_back(static_cast<numeric::Real>(tie) + static_cast<double>(hundredths(random)) / 997);
+    }
+    numeric::FixedTextRoom fast;
+    numeric::FixedTextRoom general;
+    for (const numeric::Real magnitude : values) {
+        for (const numeric::Real value : {magnitude, -magnitude}) {
+            for (const auto& [width, decimals] : {std::pair{1, 2}, std::pair{2, 0}, std::pair{8, 2}}) {
+                const std::string_view expected = numeric::fixedText(value, width, decimals, general);
+                const std::string_view text = reportFixedText(value, width, decimals, fast);
+                if (text != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2:%3 gives %4, not %5")
+                                         .arg(static_cast<double>(value), 0, 'g', 21)
+                                         .arg(width)
+                                         .arg(decimals)
+                                         .arg(QString::fromLatin1(text.data(), text.size()))
+                                         .arg(QString::fromLatin1(expected.data(), expected.size()))));
+            }
+        }
+    }
 }
 
 // ---- Depth ---------------------------------------------------------------
