@@ -61,9 +61,11 @@ private:
     std::array<Entry, 64> entries_{};
 };
 
-// Hydraulic gradient in mH2O per m of a flow q (L/s). The flow's power goes
-// through logarithms as well, so a flow of zero or less is a fault, never a
-// value.
+// Hydraulic gradient in mH2O per m of a flow q (L/s) in water-and-gas steel
+// pipe: the formula of the supply page's steel row, 17.36 (q/1000)^2 /
+// (d/1000)^5.3 in Pa per m (supply::SupplyPipeCatalogue), here with 1 mH2O
+// taken as 10 kPa, hence 0.001736. The flow's power goes through logarithms
+// as well, so a flow of zero or less is a fault, never a value.
 Real hydraulicGradient(Real q, const PipeSize& pipe)
 {
     return checkedDiv(0.001736L * expLnPower(q / 1000, 2), pipe.diameterPower);

@@ -3,16 +3,24 @@
 #include "memory_advice.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace sprinkler {
 
 namespace {
 
-// Huge pages are two megabytes: blocks start on their boundary.
-constexpr std::size_t BlockAlignment = std::size_t{2} << 20;
-constexpr std::size_t SmallestBlock = std::size_t{1} << 20;
+// Huge pages are two megabytes: a block large enough to be backed by them
+// starts on their boundary. A small network takes a small block.
+constexpr std::size_t HugePageAlignment = std::size_t{2} << 20;
+constexpr std::size_t HugePageBlock = std::size_t{8} << 20;
+constexpr std::size_t SmallestBlock = std::size_t{64} << 10;
 constexpr std::size_t LargestGrowth = std::size_t{256} << 20;
+
+std::size_t alignmentFor(std::size_t blockSize)
+{
+    return blockSize >= HugePageBlock ? HugePageAlignment : alignof(std::max_align_t);
+}
 
 }  // namespace
 
@@ -20,7 +28,7 @@ SegmentArena::SegmentArena(std::size_t expectedBytes) : nextBlockSize_(std::max(
 
 SegmentArena::~SegmentArena()
 {
-    for (const Block& block : blocks_) ::operator delete(block.start, block.size, std::align_val_t(BlockAlignment));
+    for (const Block& block : blocks_) ::operator delete(block.start, std::align_val_t(alignmentFor(block.size)));
 }
 
 void* SegmentArena::allocate(std::size_t bytes, std::size_t alignment)
@@ -42,7 +50,7 @@ void SegmentArena::addBlock(std::size_t atLeast)
 {
     const std::size_t size = std::max(nextBlockSize_, atLeast);
     blocks_.reserve(blocks_.size() + 1);
-    void* const start = ::operator new(size, std::align_val_t(BlockAlignment));
+    void* const start = ::operator new(size, std::align_val_t(alignmentFor(size)));
     blocks_.push_back({start, size});
     adviseHugePages(start, size);
     next_ = static_cast<char*>(start);
