@@ -214,7 +214,7 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
 void FormReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
                 const ReportSink& sink)
 {
-    constexpr std::size_t pieceSize = std::size_t{1} << 20;
+    constexpr std::size_t pieceSize = std::size_t{256} << 10;
     std::string piece;
     piece.reserve(pieceSize + 4096 + resultFileName.size());
     formReport(resultFileName, network, solution, piece, [&] {

@@ -35,7 +35,7 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
 // end of a line.
 using ReportSink = std::function<void(std::string_view piece)>;
 
-// The same report handed over in pieces of about a megabyte, so that a
+// The same report handed over in pieces of about 256 KB, so that a
 // report of millions of rows is never held whole. The average intensity is
 // formed before the first piece: for an operating area of 0 the sink
 // receives nothing.
