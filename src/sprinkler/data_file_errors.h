@@ -8,10 +8,10 @@
 
 namespace sprinkler {
 
-// The most a data file may hold, in bytes. A real network of ten million
-// segments takes some 200 MB; the network and its report take about twelve
-// times the file in memory, so a larger file, or an endless input such as a
-// device or a pipe that never closes, stops the reading with
+// The most a data file may hold, in bytes. A network of ten million
+// segments shaped like a real layout takes some 200 MB, and in memory about
+// eight times that; a larger file, or an endless input such as a device or a
+// pipe that never closes, stops the reading with
 // DataFileReadError::Kind::TooLarge instead of exhausting the memory.
 inline constexpr std::uint64_t DataFileLimit = std::uint64_t{256} << 20;
 
