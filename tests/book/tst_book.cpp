@@ -273,13 +273,14 @@ void TestBook::stoppedCalculation_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("keptText");  // written before the stop, still shown
+    QTest::addColumn<int>("worked");        // formulas with the values put in: the steps reached
 
-    QTest::newRow("supply zero units") << "supply" << int(StopNotice::Kind::Message) << "零当量不用计算" << "";
-    QTest::newRow("hydrant not a number") << "hydrant" << int(StopNotice::Kind::Message) << "错了吧" << "";
+    QTest::newRow("supply zero units") << "supply" << int(StopNotice::Kind::Message) << "零当量不用计算" << "" << 0;
+    QTest::newRow("hydrant not a number") << "hydrant" << int(StopNotice::Kind::Message) << "错了吧" << "" << 0;
     QTest::newRow("drainage overfull") << "drainage" << int(StopNotice::Kind::Error)
-                                       << "Invalid floating point operation." << "Q=2.38L/s";
-    QTest::newRow("storm A1 zero") << "stormRainfall" << int(StopNotice::Kind::Message) << "A1不能小于等于0" << "";
-    QTest::newRow("sewer zero slope") << "stormSewer" << int(StopNotice::Kind::Message) << "坡度不能小于等于0" << "";
+                                       << "Invalid floating point operation." << "Q=2.38L/s" << 1;
+    QTest::newRow("storm A1 zero") << "stormRainfall" << int(StopNotice::Kind::Message) << "A1不能小于等于0" << "" << 0;
+    QTest::newRow("sewer zero slope") << "stormSewer" << int(StopNotice::Kind::Message) << "坡度不能小于等于0" << "" << 0;
 }
 
 void TestBook::stoppedCalculation()
@@ -288,6 +289,7 @@ void TestBook::stoppedCalculation()
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(QString, keptText);
+    QFETCH(int, worked);
     BookInputs inputs;
     if (key == "supply") {
         supply::SupplyInput input;
@@ -318,11 +320,12 @@ void TestBook::stoppedCalculation()
     QCOMPARE(int(notice->kind), kind);
     QCOMPARE(QString::fromStdString(notice->text), text);
     if (!keptText.isEmpty()) QVERIFY(sectionTexts(section).contains(keptText));
-    // No formula pretends to a result the calculation never reached.
-    for (const Block& block : section.blocks) {
-        if (const auto* formula = std::get_if<Formula>(&block); formula && !keptText.isEmpty())
-            QVERIFY(formula->substituted.empty() || QString::fromStdString(formula->substituted).contains(keptText.mid(2, 4)));
-    }
+    // No formula shows a result the calculation never reached.
+    const auto substituted = std::count_if(section.blocks.begin(), section.blocks.end(), [](const Block& block) {
+        const auto* formula = std::get_if<Formula>(&block);
+        return formula && !formula->substituted.empty();
+    });
+    QCOMPARE(int(substituted), worked);
 }
 
 void TestBook::sprinklerSection()
