@@ -1,6 +1,10 @@
 #include "Unit1.h"
 
 #include "app_texts.h"
+#include "book/book_export_dialog.h"
+#include "book/book_renderer.h"
+#include "book/book_settings.h"
+#include "book/book_settings_dialog.h"
 #include "page_list.h"
 #include "ui/form_builder.h"
 #include "ui/handler_runner.h"
@@ -13,10 +17,14 @@
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -66,11 +74,22 @@ void TForm1::buildMenu()
     N2->setObjectName(QStringLiteral("N2"));
     N4 = N1->addAction(QStringLiteral("说明"));
     N4->setObjectName(QStringLiteral("N4"));
+    N1->addSeparator();
+    BookSettings = N1->addAction(QStringLiteral("计算书设置…"));
+    BookSettings->setObjectName(QStringLiteral("BookSettings"));
+    ExportBook = N1->addAction(QStringLiteral("导出计算书…"));
+    ExportBook->setObjectName(QStringLiteral("ExportBook"));
+    PrintBook = N1->addAction(QStringLiteral("打印计算书…"));
+    PrintBook->setObjectName(QStringLiteral("PrintBook"));
+    N1->addSeparator();
     N3 = N1->addAction(QStringLiteral("退出"));
     N3->setObjectName(QStringLiteral("N3"));
     connect(N2, &QAction::triggered, this, [this] { runHandler(services_, [this] { N2Click(); }); });
     connect(N4, &QAction::triggered, this, [this] { runHandler(services_, [this] { N4Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(BookSettings, &QAction::triggered, this, [this] { BookSettingsClick(); });
+    connect(ExportBook, &QAction::triggered, this, [this] { ExportBookClick(); });
+    connect(PrintBook, &QAction::triggered, this, [this] { PrintBookClick(); });
 }
 
 void TForm1::buildPages()
@@ -176,4 +195,81 @@ void TForm1::N4Click()
 void TForm1::N3Click()
 {
     close();
+}
+
+namespace {
+
+const QString LastBookFileKey = QStringLiteral("book/lastFile");
+
+// The sections of a book, keyed and titled, for the export dialog.
+std::vector<std::pair<std::string, std::string>> sectionChoices(const book::BookDocument& document)
+{
+    std::vector<std::pair<std::string, std::string>> choices;
+    for (const book::Section& section : document.sections) choices.emplace_back(section.key, section.title);
+    return choices;
+}
+
+void keepSections(book::BookDocument& document, const std::vector<std::string>& keys)
+{
+    if (keys.empty()) return;
+    std::erase_if(document.sections, [&](const book::Section& section) {
+        return std::find(keys.begin(), keys.end(), section.key) == keys.end();
+    });
+}
+
+}  // namespace
+
+book::BookInputs TForm1::bookInputs() const
+{
+    book::BookInputs inputs;
+    inputs.project = book::loadBookProject();
+    if (const auto& run = TabSheet1->lastCalculation()) inputs.supply = {run->input, run->outcome};
+    if (const auto& run = TabSheet4->lastCalculation()) inputs.drainage = {run->input, run->outcome};
+    if (const auto& run = TabSheet2->lastCalculation()) inputs.hydrant = {run->input, run->outcome};
+    if (const auto& run = TabSheet3->lastCalculation())
+        inputs.sprinkler = {book::SprinklerData{QDir::toNativeSeparators(run->dataFile).toStdString()}, run->result};
+    if (const auto& run = TabSheet5->lastRainfall()) inputs.stormRainfall = {run->input, run->outcome};
+    if (const auto& run = TabSheet5->lastSewer()) inputs.stormSewer = {run->input, run->outcome};
+    return inputs;
+}
+
+bool TForm1::exportBook(const QString& fileName, const std::vector<std::string>& sections, QString* error) const
+{
+    book::BookDocument document = book::buildBook(bookInputs());
+    keepSections(document, sections);
+    return book::exportBook(document, fileName, error);
+}
+
+void TForm1::BookSettingsClick()
+{
+    book::BookSettingsDialog dialog(book::loadBookProject(), this);
+    if (dialog.exec() == QDialog::Accepted) book::saveBookProject(dialog.project());
+}
+
+void TForm1::ExportBookClick()
+{
+    const book::BookDocument document = book::buildBook(bookInputs());
+    const QString lastFile = QSettings().value(LastBookFileKey).toString();
+    book::BookExportDialog dialog(sectionChoices(document),
+                                  lastFile.isEmpty() ? QDir::home().filePath(QStringLiteral("计算书.pdf")) : lastFile,
+                                  this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QString error;
+    if (!exportBook(dialog.fileName(), dialog.chosenSections(), &error)) {
+        services_.information(QStringLiteral("计算书不能写入：") + QDir::toNativeSeparators(dialog.fileName()) +
+                              QStringLiteral("\r") + error);
+        return;
+    }
+    QSettings().setValue(LastBookFileKey, dialog.fileName());
+}
+
+void TForm1::PrintBookClick()
+{
+    const book::BookDocument document = book::buildBook(bookInputs());
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印计算书"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&document](QPrinter* target) { book::paintBook(document, *target); });
+    preview.exec();
 }

@@ -2,9 +2,13 @@
 
 #include <QMainWindow>
 
+#include "book/book_builder.h"
 #include "ui/page_entry.h"
 
+#include <QString>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 class DrainagePage;
@@ -34,6 +38,18 @@ public:
     void N2Click();
     void N3Click();
     void N4Click();
+    // The calculation book: its title block's fields, its export to PDF or
+    // HTML with a choice of calculations, and its printing with a preview.
+    void BookSettingsClick();
+    void ExportBookClick();
+    void PrintBookClick();
+
+    // Every page calculation run since start, each its page's last run.
+    book::BookInputs bookInputs() const;
+    // The book of the chosen sections (all when none are named) with the
+    // remembered title block, written as PDF or HTML by the file's suffix.
+    bool exportBook(const QString& fileName, const std::vector<std::string>& sections = {},
+                    QString* error = nullptr) const;
 
     bool hasActivated() const { return activated_; }
 
@@ -47,6 +63,9 @@ public:
     QAction* N2;
     QAction* N4;
     QAction* N3;
+    QAction* BookSettings;
+    QAction* ExportBook;
+    QAction* PrintBook;
 
 protected:
     void changeEvent(QEvent* event) override;

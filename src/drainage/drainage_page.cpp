@@ -121,7 +121,9 @@ DrainageInput DrainagePage::input() const
 
 bool DrainagePage::Button4Click()
 {
-    return showOutcome(*this, DrainageCommand(input()), services_);
+    const DrainageInput typed = input();
+    lastCalculation_ = Calculation{typed, DrainageCommand(typed)};
+    return showOutcome(*this, lastCalculation_->outcome, services_);
 }
 
 bool DrainagePage::Cbw2Change()

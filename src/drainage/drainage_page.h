@@ -1,6 +1,10 @@
 #pragma once
 
+#include "drainage_command.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -25,6 +29,13 @@ public:
     // Each runs its command on what the controls hold and shows the outcome;
     // false when it ended in the general error report.
     bool Button4Click();
+    // The last calculation run since start, as it ran: what the controls
+    // held and what the command did. The calculation book is made from it.
+    struct Calculation {
+        drainage::DrainageInput input;
+        command::Outcome outcome;
+    };
+    const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
     bool Cbw2Change();
     // What the main window's activation does for this page before the first
     // calculation: the default material and size, without presetting the
@@ -67,4 +78,5 @@ private:
     drainage::DrainageInput input() const;
 
     WindowServices& services_;
+    std::optional<Calculation> lastCalculation_;
 };

@@ -138,5 +138,7 @@ HydrantInput HydrantPage::input() const
 
 bool HydrantPage::Button2Click()
 {
-    return showOutcome(*this, HydrantCommand(input()), services_);
+    const HydrantInput typed = input();
+    lastCalculation_ = Calculation{typed, HydrantCommand(typed)};
+    return showOutcome(*this, lastCalculation_->outcome, services_);
 }

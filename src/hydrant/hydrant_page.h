@@ -1,6 +1,10 @@
 #pragma once
 
+#include "hydrant_command.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -26,6 +30,13 @@ public:
     void setStartupDefaults();
     // False when the calculation ended in the general error report.
     bool Button2Click();
+    // The last calculation run since start, as it ran: what the controls
+    // held and what the command did. The calculation book is made from it.
+    struct Calculation {
+        hydrant::HydrantInput input;
+        command::Outcome outcome;
+    };
+    const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
 
     QGroupBox* GroupBox3;
     QLabel* Label6;
@@ -53,4 +64,5 @@ private:
     hydrant::HydrantInput input() const;
 
     WindowServices& services_;
+    std::optional<Calculation> lastCalculation_;
 };

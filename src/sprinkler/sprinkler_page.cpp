@@ -110,6 +110,7 @@ bool SprinklerPage::BitBtn3Click()
     input.chooseReportName = [this] { return chooseReportName(); };
     SprinklerComputeOutcome result = SprinklerComputeCommand(input);
     if (!result.reportFile.empty()) ResultFileName = pathText(result.reportFile);
+    if (!result.cancelled) lastCalculation_ = Calculation{DataFileName, result};
     if (result.succeeded()) showReport(result);
     const bool withoutError = showOutcome(*this, result.outcome, services_);
     if (result.succeeded() && !result.unattached.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compute_command.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +33,14 @@ public:
     bool BitBtn2Click();
     // Reads the data file again, solves the network and writes the report.
     bool BitBtn3Click();
+    // The last compute command run since start (one the user did not cancel),
+    // as it ran: the data file it read and what it did. The calculation book
+    // is made from it.
+    struct Calculation {
+        QString dataFile;
+        sprinkler::SprinklerComputeOutcome result;
+    };
+    const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -50,4 +60,5 @@ private:
     void showReport(sprinkler::SprinklerComputeOutcome& result);
 
     WindowServices& services_;
+    std::optional<Calculation> lastCalculation_;
 };

@@ -132,10 +132,14 @@ storm::StormSewerInput StormPage::sewerInput() const
 
 bool StormPage::Button3Click()
 {
-    return showOutcome(*this, storm::StormRainfallCommand(rainfallInput()), services_);
+    const storm::StormRainfallInput typed = rainfallInput();
+    lastRainfall_ = RainfallCalculation{typed, storm::StormRainfallCommand(typed)};
+    return showOutcome(*this, lastRainfall_->outcome, services_);
 }
 
 bool StormPage::Button5Click()
 {
-    return showOutcome(*this, storm::StormSewerCommand(sewerInput()), services_);
+    const storm::StormSewerInput typed = sewerInput();
+    lastSewer_ = SewerCalculation{typed, storm::StormSewerCommand(typed)};
+    return showOutcome(*this, lastSewer_->outcome, services_);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "storm_command.h"
+
 #include <QWidget>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -28,6 +32,18 @@ public:
     // Each false when the calculation ended in the general error report.
     bool Button3Click();
     bool Button5Click();
+    // The last run of each calculation since start, as it ran: what the
+    // boxes held and what the command did. The calculation book is made
+    // from them.
+    template <class Input>
+    struct Calculation {
+        Input input;
+        command::Outcome outcome;
+    };
+    using RainfallCalculation = Calculation<storm::StormRainfallInput>;
+    using SewerCalculation = Calculation<storm::StormSewerInput>;
+    const std::optional<RainfallCalculation>& lastRainfall() const { return lastRainfall_; }
+    const std::optional<SewerCalculation>& lastSewer() const { return lastSewer_; }
 
     QGroupBox* GroupBox2;
     QLabel* Lby1;
@@ -65,4 +81,6 @@ private:
     storm::StormSewerInput sewerInput() const;
 
     WindowServices& services_;
+    std::optional<RainfallCalculation> lastRainfall_;
+    std::optional<SewerCalculation> lastSewer_;
 };

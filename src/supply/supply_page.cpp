@@ -137,7 +137,9 @@ SupplyInput SupplyPage::input() const
 
 bool SupplyPage::Button1Click()
 {
-    return showOutcome(*this, SupplyCommand(input()), services_);
+    const SupplyInput typed = input();
+    lastCalculation_ = Calculation{typed, SupplyCommand(typed)};
+    return showOutcome(*this, lastCalculation_->outcome, services_);
 }
 
 void SupplyPage::setStartupDefaults()

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "supply_command.h"
+
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +31,13 @@ public:
     // Runs the supply command on what the controls hold and shows its
     // outcome; false when it ended in the general error report.
     bool Button1Click();
+    // The last calculation run since start, as it ran: what the controls
+    // held and what the command did. The calculation book is made from it.
+    struct Calculation {
+        supply::SupplyInput input;
+        command::Outcome outcome;
+    };
+    const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
     void CheckBox1Click();
     // What the main window's activation does for this page before the first
     // calculation: the table's heading row and the default building
@@ -65,4 +76,5 @@ private:
     supply::SupplyInput input() const;
 
     WindowServices& services_;
+    std::optional<Calculation> lastCalculation_;
 };
