@@ -1,13 +1,12 @@
 #include "hydrant_page.h"
 
 #include "fire_code_excerpts.h"
-#include "jet_flow.h"
+#include "hydrant_command.h"
 #include "typed_item.h"
 
-#include "ui/handler_runner.h"
-#include "ui/window_services.h"
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
+#include "ui/outcome_view.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,10 +18,6 @@
 using namespace hydrant;
 
 namespace {
-
-
-// The memo's background, the colour of an active window's border.
-const QColor ActiveBorderColour(212, 208, 200);
 
 QComboBox* editableList(QWidget* parent, const char* name, const QStringList& items, form::Rect r)
 {
@@ -56,25 +51,27 @@ void HydrantPage::buildControls()
     buildCodeExcerpts();
     buildHoseAndNozzleSelectors();
     Lbx5 = form::label(GroupBox3, "Lbx5", QStringLiteral("充实水柱长度(m):"), {327, 203, 83, 13});
-    edx1 = form::editBox(GroupBox3, "edx1", QStringLiteral("12"), {417, 199, 52, 21});
+    edx1 = form::editBox(GroupBox3, "edx1", QString::fromStdString(HydrantInput{}.denseJetLength), {417, 199, 52, 21});
     Button2 = form::button(GroupBox3, "Button2", QStringLiteral("计   算"), {486, 197, 65, 25});
     Lbx6 = form::label(GroupBox3, "Lbx6", QStringLiteral("计算结果："), {329, 245, 55, 13});
     Edx2 = form::editBox(GroupBox3, "Edx2", QString(), {336, 267, 219, 21});
     form::raiseLabels(GroupBox3);
     setTabOrders();
 
-    connect(Button2, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { Button2Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-// Flat, on the border colour, in "宋体" 12 pixels high; the user may edit
-// the text, and nothing reads it back.
+// Flat, in "宋体" 12 pixels high; the user may edit the text, and nothing
+// reads it back. It is drawn on the window's own background, as the
+// drainage page's fixture memo is: one colour for both reference memos, the
+// one of the window's scheme.
 void HydrantPage::buildCodeExcerpts()
 {
     Memo1 = form::memo(GroupBox3, "Memo1", {18, 34, 281, 271}, form::songtiFont(12), false);
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Memo1->setLineWidth(1);
     QPalette palette = Memo1->palette();
-    palette.setColor(QPalette::Base, ActiveBorderColour);
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     Memo1->setPalette(palette);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -114,51 +111,32 @@ void HydrantPage::setTabOrders()
     setTabOrder(Cbx2, Cbx1);
 }
 
-void HydrantPage::Button2Click()
+// What the window's start-up selects before the first calculation, without
+// running any change handler (the selectors have none).
+void HydrantPage::setStartupDefaults()
 {
-    const std::optional<HoseAndNozzleItems> items = selectedItems();
-    if (!items) return;
-
-    const std::optional<double> denseJetLength = guardedBoxNumber(edx1->text());
-    if (!denseJetLength) {
-        services_.information(QStringLiteral("错了吧"));
-        return;
-    }
-
-    const HydrantOutcome outcome = HydrantJetFlow(*denseJetLength, *items);
-    if (const auto* refusal = std::get_if<HydrantRefusal>(&outcome)) {
-        services_.information(toQString(refusalMessage(*refusal)));
-        return;
-    }
-    showResult(std::get<HydrantJet>(outcome));
+    const HydrantInput defaults;
+    Cbx1->setCurrentIndex(defaults.hoseMaterial);
+    Cbx2->setCurrentIndex(defaults.hoseDiameter);
+    Cbx3->setCurrentIndex(defaults.hoseLength);
+    Cbx4->setCurrentIndex(defaults.nozzle);
 }
 
-// Read in the order of the lookups: hose length, hose diameter, hose
-// material, nozzle. The first selector whose text names no item is reported.
-std::optional<HoseAndNozzleItems> HydrantPage::selectedItems()
+// A selector's text may have been typed: it stands for the item it names,
+// or for none.
+HydrantInput HydrantPage::input() const
 {
-    const std::optional<int> length = selectedItem(Cbx3, QStringLiteral("龙带长度"));
-    if (!length) return std::nullopt;
-    const std::optional<int> diameter = selectedItem(Cbx2, QStringLiteral("龙带直径"));
-    if (!diameter) return std::nullopt;
-    const std::optional<int> material = selectedItem(Cbx1, QStringLiteral("龙带材质"));
-    if (!material) return std::nullopt;
-    const std::optional<int> nozzle = selectedItem(Cbx4, QStringLiteral("水抢口径"));
-    if (!nozzle) return std::nullopt;
-    return HoseAndNozzleItems{*material, *diameter, *length, *nozzle};
+    HydrantInput input;
+    input.hoseMaterial = namedItem(*Cbx1).value_or(-1);
+    input.hoseDiameter = namedItem(*Cbx2).value_or(-1);
+    input.hoseLength = namedItem(*Cbx3).value_or(-1);
+    input.nozzle = namedItem(*Cbx4).value_or(-1);
+    input.denseJetLength = edx1->text().toStdString();
+    input.decimalSeparator = regionalDecimalSeparator().toStdString();
+    return input;
 }
 
-std::optional<int> HydrantPage::selectedItem(const QComboBox* selector, const QString& selectorName)
+bool HydrantPage::Button2Click()
 {
-    const std::optional<int> item = namedItem(*selector);
-    if (!item) services_.information(QStringLiteral("请从下拉列表中选择") + selectorName);
-    return item;
-}
-
-void HydrantPage::showResult(const HydrantJet& jet)
-{
-    Edx2->setText(QString());
-    Edx2->setText(Edx2->text() + QStringLiteral("流量=") + fixedQText(jet.jetFlow, 1, 2) + QStringLiteral("(L/s)"));
-    Edx2->setText(Edx2->text() + QStringLiteral("   消火栓口压力=") + fixedQText(jet.outletPressure, 1, 2) +
-                  QStringLiteral("(m)"));
+    return showOutcome(*this, HydrantCommand(input()), services_);
 }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -13,9 +11,8 @@ class QPushButton;
 class WindowServices;
 
 namespace hydrant {
-struct HoseAndNozzleItems;
-struct HydrantJet;
-}  // namespace hydrant
+struct HydrantInput;
+}
 
 // The page "消火栓系统": the flow of a hydrant's jet and the pressure needed
 // at the hydrant outlet for the chosen hose, nozzle and dense-jet length,
@@ -25,7 +22,10 @@ class HydrantPage : public QWidget {
 public:
     HydrantPage(WindowServices& services, QWidget* parent = nullptr);
 
-    void Button2Click();
+    // The selections the window's start-up makes before its calculations.
+    void setStartupDefaults();
+    // False when the calculation ended in the general error report.
+    bool Button2Click();
 
     QGroupBox* GroupBox3;
     QLabel* Label6;
@@ -50,9 +50,7 @@ private:
     void buildCodeExcerpts();
     void buildHoseAndNozzleSelectors();
     void setTabOrders();
-    std::optional<hydrant::HoseAndNozzleItems> selectedItems();
-    std::optional<int> selectedItem(const QComboBox* selector, const QString& selectorName);
-    void showResult(const hydrant::HydrantJet& jet);
+    hydrant::HydrantInput input() const;
 
     WindowServices& services_;
 };

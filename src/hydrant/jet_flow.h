@@ -1,6 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include "hydrant_refusal.h"
+
 #include <variant>
 
 // The jet of an indoor fire hydrant: for the chosen hose and nozzle and the
@@ -16,9 +17,6 @@ struct HoseAndNozzleItems {
     int nozzle;
 };
 
-// True when every index lies within the table it reads.
-bool withinTables(const HoseAndNozzleItems& items);
-
 // Every figure is kept as a double, as the page stores it.
 struct HydrantJet {
     double nozzlePressure;  // Hq, metres of water
@@ -27,22 +25,14 @@ struct HydrantJet {
     double outletPressure;  // H, metres of water
 };
 
-// The two cases the jet formula cannot answer.
-enum class HydrantRefusal {
-    DenseJetNotPositive,
-    DenseJetTooLong,  // beyond the test data of the nozzle: the nozzle pressure turns negative
-};
-
-// The message the page shows for a refusal.
-std::string_view refusalMessage(HydrantRefusal refusal);
-
-using HydrantOutcome = std::variant<HydrantJet, HydrantRefusal>;
+// A jet, or DenseJetNotPositive / DenseJetTooLong.
+using HydrantJetOrRefusal = std::variant<HydrantJet, HydrantRefusal>;
 
 // The jet for a dense-jet length Sk in metres: Hq = a_f Sk / (1 - phi a_f Sk)
 // at the nozzle, q = sqrt(B Hq), the hose loss A L q^2 and the outlet
 // pressure Hq + A L q^2. A zero denominator or a figure beyond the double
-// range throws numeric::FloatFault. The items must lie within the tables;
-// std::out_of_range otherwise.
-HydrantOutcome HydrantJetFlow(double denseJetLength, const HoseAndNozzleItems& items);
+// range throws numeric::FloatFault. The items must lie within the tables of
+// hose_and_nozzle.h; std::out_of_range otherwise.
+HydrantJetOrRefusal HydrantJetFlow(double denseJetLength, const HoseAndNozzleItems& items);
 
 }  // namespace hydrant

@@ -1,57 +1,153 @@
 #include "compute_command.h"
 
 #include "data_file_reader.h"
+#include "hydraulic_solution.h"
+#include "report_name.h"
 #include "result_report.h"
+#include "text_files_bridge.h"
 
+#include "numeric/checked_math.h"
 #include "numeric/faults.h"
 
-#include <QDir>
-
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 namespace sprinkler {
 
 namespace {
 
-const QString DataFileFailure = QStringLiteral("请仔细检查原数据文件是否有误");
+// The page's messages and texts, in one table.
+enum class Text { DataFileFailure, ReportFileFailure, UnattachedHeading, UnattachedLine, UnattachedNode, MoreUnattached, Branches };
+constexpr std::string_view Texts[] = {
+    "请仔细检查原数据文件是否有误",
+    "请检查输出文件是否有误",
+    "以下支管未能连接到管网，计算中已忽略：",
+    "第",
+    "行：连接节点 ",
+    "……另有",
+    "条支管",
+};
 
-std::filesystem::path filePath(const QString& name)
+std::string text(Text which)
 {
-    const QByteArray utf8 = name.toUtf8();
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.constData()),
-                                               static_cast<std::size_t>(utf8.size())));
+    return std::string(Texts[static_cast<int>(which)]);
+}
+
+struct SolvedNetwork {
+    SprinklerNetwork network;
+    SprinklerSolution solution;
+};
+
+// Reads and solves the data file, or stops on the data-file message: a file
+// that cannot be opened, a number that cannot be read (the message says
+// where), or data that allow no solution.
+std::optional<SolvedNetwork> solveDataFile(const std::string& dataFile, command::Outcome& outcome)
+{
+    SolvedNetwork solved;
+    try {
+        if (!dataFile.empty()) solved.network = ReadNetwork(std::filesystem::path(dataFile));
+        solved.solution = SolveNetwork(solved.network);
+        return solved;
+    } catch (const DataFileReadError& failure) {
+        outcome.message(text(Text::DataFileFailure) + '\r' + failure.where());
+    } catch (const DataFileOpenError&) {
+        outcome.message(text(Text::DataFileFailure));
+    } catch (const numeric::FloatFault&) {
+        outcome.message(text(Text::DataFileFailure));
+    }
+    return std::nullopt;
+}
+
+// The report's name, or nothing when the user cancels the dialog.
+std::optional<std::string> reportNameFor(const SprinklerComputeInput& input)
+{
+    if (!input.writeFile) return input.reportName;
+    std::optional<std::string> chosen = input.chooseReportName ? input.chooseReportName() : input.reportName;
+    if (!chosen) return std::nullopt;
+    return withReportExtension(std::move(*chosen));
+}
+
+ReportFigures figuresOf(const SolvedNetwork& solved)
+{
+    const SprinklerSolution& solution = solved.solution;
+    ReportFigures figures;
+    figures.mostUnfavourableNode = solution.MostUnfavourableNode;
+    figures.totalFlow = solution.TotalFlow;
+    figures.operatingArea = solved.network.OperatingArea;
+    // As the summary line forms it: L/s per m2, times 60 s/min.
+    figures.averageIntensity = numeric::toDouble(
+        numeric::checkedMul(numeric::checkedDiv(solution.TotalFlow, solved.network.OperatingArea), 60));
+    figures.inletPressure = solution.InletPressure;
+    return figures;
+}
+
+// Forms the whole report and its figures before any file is touched; an
+// operating area of 0 leaves the average intensity undefined and ends with
+// the report-file message.
+bool formReport(const SolvedNetwork& solved, command::Outcome& outcome, SprinklerComputeOutcome& result)
+{
+    try {
+        result.report = FormReport(shownReportName(result.reportFile), solved.network, solved.solution);
+        result.figures = figuresOf(solved);
+        return true;
+    } catch (const numeric::FloatFault&) {
+        result.report.clear();
+        outcome.message(text(Text::ReportFileFailure));
+        return false;
+    }
+}
+
+void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome, SprinklerComputeOutcome& result)
+{
+    // The network lives for these steps only.
+    std::optional<SolvedNetwork> solved = solveDataFile(input.dataFile, outcome);
+    if (!solved) return;
+    result.unattached = std::move(solved->network.UnattachedBranches);
+
+    std::optional<std::string> name = reportNameFor(input);
+    if (!name) {
+        result.cancelled = true;
+        return;
+    }
+    result.reportFile = std::move(*name);
+
+    if (!formReport(*solved, outcome, result)) return;
+    solved.reset();
+    if (input.writeFile && !writeGbkFile(result.reportFile, result.report)) {
+        result.report.clear();
+        result.figures.reset();
+        outcome.message(text(Text::ReportFileFailure));
+    }
 }
 
 }  // namespace
 
-std::variant<SolvedNetwork, QString> SolveDataFile(const QString& dataFileName)
+SprinklerComputeOutcome SprinklerComputeCommand(const SprinklerComputeInput& input)
 {
-    SolvedNetwork solved;
-    try {
-        if (!dataFileName.isEmpty()) solved.network = ReadNetwork(filePath(dataFileName));
-        solved.solution = SolveNetwork(solved.network);
-    } catch (const DataFileReadError& failure) {
-        return DataFileFailure + QLatin1Char('\r') + QString::fromStdString(failure.where());
-    } catch (const DataFileOpenError&) {
-        return DataFileFailure;
-    } catch (const numeric::FloatFault&) {
-        return DataFileFailure;
+    SprinklerComputeOutcome result;
+    result.outcome = command::run([&](command::Outcome& outcome) { computeSteps(input, outcome, result); });
+    // The general error report (out of memory) may end the steps anywhere:
+    // nothing formed is kept then.
+    if (result.outcome.stoppedByError()) {
+        result.report.clear();
+        result.figures.reset();
     }
-    return solved;
+    return result;
 }
 
-std::optional<std::string> FormReportFor(const QString& resultFileName, const SolvedNetwork& solved)
+std::string UnattachedBranchesText(const std::vector<UnattachedBranch>& unattached, std::size_t shownAtMost)
 {
-    try {
-        return FormReport(QDir::toNativeSeparators(resultFileName).toStdString(), solved.network, solved.solution);
-    } catch (const numeric::FloatFault&) {
-        return std::nullopt;
+    if (unattached.empty()) return {};
+    std::string listed = text(Text::UnattachedHeading);
+    const std::size_t shown = std::min(unattached.size(), shownAtMost);
+    for (std::size_t i = 0; i < shown; ++i) {
+        listed += '\r' + text(Text::UnattachedLine) + std::to_string(unattached[i].line) + text(Text::UnattachedNode) +
+                  std::to_string(unattached[i].junctionNode);
     }
-}
-
-QString ReportFileFailure()
-{
-    return QStringLiteral("请检查输出文件是否有误");
+    if (shown < unattached.size())
+        listed += '\r' + text(Text::MoreUnattached) + std::to_string(unattached.size() - shown) + text(Text::Branches);
+    return listed;
 }
 
 }  // namespace sprinkler

@@ -45,6 +45,12 @@ public:
     std::vector<Line> Branches;  // in the order they were attached
 };
 
+// A branch line whose junction node matched no segment; it is left out of the network.
+struct UnattachedBranch {
+    int line;                   // the data-file line on which the branch line starts, from 1
+    std::int32_t junctionNode;  // the node it was to join
+};
+
 // What a data file describes: the pressure the most unfavourable sprinkler
 // must receive, the design operating area, and the tree of lines that hangs
 // on the main line.
@@ -52,6 +58,7 @@ struct SprinklerNetwork {
     double RequiredPressure = 0;  // mH2O
     double OperatingArea = 0;     // m2
     Line MainLine;
+    std::vector<UnattachedBranch> UnattachedBranches;  // in the order read
 };
 
 }  // namespace sprinkler

@@ -10,17 +10,22 @@ using numeric::Real;
 
 namespace {
 
+// One mm/min of rain on one hectare is 10 000 m2 x 0.001 m / 60 s
+// = 0.1667 m3/s, that is 166.7 L/s: the intensity formula's 167 turns the
+// local formula's mm/min into L/(s ha), rounded as the design codes write it.
+constexpr Real MillimetresPerMinuteInLitresPerSecondHectare = 167;
+
 // The checks run in this order and the first failure wins. A zero duration
 // is rejected under its own name: the return period has a check of its own.
-std::optional<CheckFailure> firstFailingCheck(const RainfallInputs& in)
+std::optional<StormRefusal> firstFailingCheck(const RainfallInputs& in)
 {
-    if (!(in.A1 > 0)) return CheckFailure{"A1不能小于等于0"};
-    if (in.C == 0) return CheckFailure{"C不能等于0"};
-    if (in.n == 0) return CheckFailure{"n不能等于0"};
-    if (in.t == 0) return CheckFailure{"降雨历时不能等于0"};
-    if (!(in.P > 0)) return CheckFailure{"重现期不能小于等于0"};
-    if (!(in.F > 0)) return CheckFailure{"流域面积小能小于等于0"};
-    if (!(in.psi > 0)) return CheckFailure{"径流系数小能小于等于0"};
+    if (!(in.A1 > 0)) return StormRefusal::A1NotPositive;
+    if (in.C == 0) return StormRefusal::CIsZero;
+    if (in.n == 0) return StormRefusal::NIsZero;
+    if (in.t == 0) return StormRefusal::DurationIsZero;
+    if (!(in.P > 0)) return StormRefusal::ReturnPeriodNotPositive;
+    if (!(in.F > 0)) return StormRefusal::AreaNotPositive;
+    if (!(in.psi > 0)) return StormRefusal::RunoffNotPositive;
     return std::nullopt;
 }
 
@@ -29,18 +34,19 @@ std::optional<CheckFailure> firstFailingCheck(const RainfallInputs& in)
 StormFlow designFlow(const RainfallInputs& in)
 {
     const Real lgP = numeric::checkedLog10(in.P);
-    const Real numerator = (in.C * lgP + 1) * (167 * Real(in.A1));
+    const Real numerator = (in.C * lgP + 1) * (MillimetresPerMinuteInLitresPerSecondHectare * Real(in.A1));
     const Real durationTerm = numeric::expLnPower(Real(in.t) + in.b, in.n);
     const double q = numeric::toDouble(numeric::checkedDiv(numerator, durationTerm));
+    // Q in L/s from q in L/(s ha) over F hectares, reduced by the runoff coefficient.
     const double Q = numeric::toDouble((in.psi * Real(q)) * in.F);
     return {q, Q};
 }
 
 }  // namespace
 
-RainfallOutcome StormDesignFlow(const RainfallInputs& inputs)
+StormFlowOrRefusal StormDesignFlow(const RainfallInputs& inputs)
 {
-    if (const std::optional<CheckFailure> failure = firstFailingCheck(inputs)) return *failure;
+    if (const std::optional<StormRefusal> refusal = firstFailingCheck(inputs)) return *refusal;
     return designFlow(inputs);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "check_failure.h"
+#include "storm_refusal.h"
 
 #include <array>
 #include <variant>
@@ -18,10 +18,10 @@ struct SewerCapacity {
 inline constexpr int SewerSizes = 8;
 using SewerTable = std::array<SewerCapacity, SewerSizes>;
 
-using SewerTableOutcome = std::variant<CheckFailure, SewerTable>;
+using SewerTableOrRefusal = std::variant<StormRefusal, SewerTable>;
 
 // The sewer table for a slope in per mille by Manning's formula with the
-// roughness of concrete pipe, or the check failure of a slope of zero or below.
-SewerTableOutcome StormSewerTable(double slopePerMille);
+// roughness of concrete pipe, or SlopeNotPositive for a slope of zero or below.
+SewerTableOrRefusal StormSewerTable(double slopePerMille);
 
 }  // namespace storm

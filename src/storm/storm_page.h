@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,8 +11,9 @@ class QTableWidget;
 class WindowServices;
 
 namespace storm {
-struct RainfallInputs;
-}
+struct StormRainfallInput;
+struct StormSewerInput;
+}  // namespace storm
 
 // The page "室外雨水管计算": rainfall intensity and storm flow, and the
 // full-bore capacity table of the storm sewers.
@@ -23,8 +22,12 @@ class StormPage : public QWidget {
 public:
     StormPage(WindowServices& services, QWidget* parent = nullptr);
 
-    void Button3Click();
-    void Button5Click();
+    // The sewer grid's headings, which the window's start-up writes before
+    // its calculations.
+    void setStartupDefaults();
+    // Each false when the calculation ended in the general error report.
+    bool Button3Click();
+    bool Button5Click();
 
     QGroupBox* GroupBox2;
     QLabel* Lby1;
@@ -58,7 +61,8 @@ private:
     void buildSewerGroup();
     void setTabOrders();
     void connectButtons();
-    std::optional<storm::RainfallInputs> readRainfallInputs() const;
+    storm::StormRainfallInput rainfallInput() const;
+    storm::StormSewerInput sewerInput() const;
 
     WindowServices& services_;
 };
