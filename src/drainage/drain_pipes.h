@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 // The drain pipes that the drainage page offers: two materials in six
@@ -16,7 +17,7 @@ inline constexpr std::array<double, DrainMaterials * DrainSizes> DrainPipeBore{
     51.0, 75.0, 100.0, 125.0, 150.0, 200.0,  // 铸铁管
 };
 
-// Manning's roughness coefficient n by material.
+// Manning's roughness n by material, in s/m^(1/3): plastic, cast iron.
 inline constexpr std::array<double, DrainMaterials> DrainRoughness{0.009, 0.013};
 
 // The slope a size presets, as the text written into the slope box.
@@ -32,8 +33,8 @@ struct DrainPipe {
     double roughness;  // Manning's n
 };
 
-// The pipe of a material and size index; an index outside the tables throws
-// std::out_of_range.
-DrainPipe SelectedDrainPipe(int material, int size);
+// The pipe of a material and size index, or nothing while an index names no
+// item of the tables (the selectors start with nothing chosen).
+std::optional<DrainPipe> SelectedDrainPipe(int material, int size);
 
 }  // namespace drainage

@@ -1,14 +1,11 @@
 #include "drainage_page.h"
 
-#include "drain_pipes.h"
-#include "drainage_flow.h"
+#include "drainage_command.h"
 #include "fixture_reference.h"
-#include "partial_flow.h"
 
-#include "ui/handler_runner.h"
-#include "ui/window_services.h"
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
+#include "ui/outcome_view.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,11 +17,6 @@
 #include <string_view>
 
 using namespace drainage;
-
-namespace {
-
-
-}  // namespace
 
 DrainagePage::DrainagePage(WindowServices& services, QWidget* parent) : QWidget(parent), services_(services)
 {
@@ -44,10 +36,10 @@ void DrainagePage::buildControls()
     form::raiseLabels(GroupBox10);
     setTabOrders();
 
-    connect(Button4, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { Button4Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     // Only the user's own pick presets slope and fullness; selecting the
     // default size at start-up leaves the form's texts alone.
-    connect(Cbw2, &QComboBox::activated, this, [this] { runHandler(services_, [this] { Cbw2Change(); }); });
+    connect(Cbw2, &QComboBox::activated, this, [this] { Cbw2Change(); });
 }
 
 void DrainagePage::buildFixtureReference()
@@ -66,19 +58,22 @@ void DrainagePage::buildFixtureReference()
     form::setMemoLines(Memo3, lines);
 }
 
+// The boxes start with the texts of the command's defaults.
 void DrainagePage::buildFlowInputs()
 {
+    const DrainageInput defaults;
     GroupBox12 = form::groupBox(GroupBox10, "GroupBox12", QStringLiteral("流量计算"), {267, 25, 156, 126});
     Lbw2 = form::label(GroupBox12, "Lbw2", QStringLiteral("系数a："), {19, 29, 39, 13});
-    edw1 = form::editBox(GroupBox12, "edw1", QStringLiteral("1.5"), {92, 24, 41, 21});
+    edw1 = form::editBox(GroupBox12, "edw1", toQString(defaults.alpha), {92, 24, 41, 21});
     Lbw3 = form::label(GroupBox12, "Lbw3", QStringLiteral("总当量数Np："), {17, 60, 69, 13});
-    edw2 = form::editBox(GroupBox12, "edw2", QStringLiteral("24"), {92, 54, 40, 21});
+    edw2 = form::editBox(GroupBox12, "edw2", toQString(defaults.fixtureUnits), {92, 54, 40, 21});
     Lbw4 = form::label(GroupBox12, "Lbw4", QStringLiteral("qmax(L/s):"), {16, 88, 50, 13});
-    Edw3 = form::editBox(GroupBox12, "Edw3", QStringLiteral("1.5"), {91, 88, 41, 21});
+    Edw3 = form::editBox(GroupBox12, "Edw3", toQString(defaults.largestDischarge), {91, 88, 41, 21});
 }
 
 void DrainagePage::buildPipeInputs()
 {
+    const DrainageInput defaults;
     GroupBox13 = form::groupBox(GroupBox10, "GroupBox13", QStringLiteral("水力计算要素"), {432, 25, 158, 126});
     Lbw5 = form::label(GroupBox13, "Lbw5", QStringLiteral("管材:"), {24, 21, 25, 13});
     Cbw1 = form::pickList(GroupBox13, "Cbw1", {QStringLiteral("塑料管"), QStringLiteral("铸铁管")}, {72, 16, 80, 22});
@@ -88,9 +83,9 @@ void DrainagePage::buildPipeInputs()
                            QStringLiteral("DN125"), QStringLiteral("DN150"), QStringLiteral("DN200")},
                           {73, 43, 80, 22});
     Lbw7 = form::label(GroupBox13, "Lbw7", QStringLiteral("管坡："), {24, 77, 33, 13});
-    Edw4 = form::editBox(GroupBox13, "Edw4", QStringLiteral("0.020"), {73, 71, 77, 21});
+    Edw4 = form::editBox(GroupBox13, "Edw4", toQString(defaults.slope), {73, 71, 77, 21});
     Lbw8 = form::label(GroupBox13, "Lbw8", QStringLiteral("h/D:"), {24, 104, 22, 13});
-    edw5 = form::editBox(GroupBox13, "edw5", QStringLiteral("0.5"), {74, 99, 77, 21});
+    edw5 = form::editBox(GroupBox13, "edw5", toQString(defaults.fullness), {74, 99, 77, 21});
 }
 
 void DrainagePage::buildResults()
@@ -110,45 +105,33 @@ void DrainagePage::setTabOrders()
     for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
-// Nothing is guarded: a text that is not a number, or a fault, ends the
-// click where it stands, so the design flow is on the page before the slope
-// and fullness are read.
-void DrainagePage::Button4Click()
+DrainageInput DrainagePage::input() const
 {
-    const double alpha = boxNumber(edw1->text());
-    const double fixtureUnits = boxNumber(edw2->text());
-    const double largestDischarge = boxNumber(Edw3->text());
-    showDesignFlow(DrainageDesignFlow(alpha, fixtureUnits, largestDischarge));
-
-    // The form selects no pipe; until a material and a size are chosen there
-    // is no pipe to compute.
-    if (Cbw1->currentIndex() < 0 || Cbw2->currentIndex() < 0) return;
-    const DrainPipe pipe = SelectedDrainPipe(Cbw1->currentIndex(), Cbw2->currentIndex());
-    const double slope = boxNumber(Edw4->text());
-    const QString fullnessText = edw5->text();
-    const double fullness = boxNumber(fullnessText);
-    showPipeCapacity(PartialFlowCapacity(pipe, slope, fullness), fullnessText);
+    DrainageInput input;
+    input.alpha = edw1->text().toStdString();
+    input.fixtureUnits = edw2->text().toStdString();
+    input.largestDischarge = Edw3->text().toStdString();
+    input.material = Cbw1->currentIndex();
+    input.size = Cbw2->currentIndex();
+    input.slope = Edw4->text().toStdString();
+    input.fullness = edw5->text().toStdString();
+    input.decimalSeparator = regionalDecimalSeparator().toStdString();
+    return input;
 }
 
-void DrainagePage::showDesignFlow(double flow)
+bool DrainagePage::Button4Click()
 {
-    Edw6->setText(QStringLiteral("Q=") + fixedQText(flow, 1, 2) + QStringLiteral("L/s"));
+    return showOutcome(*this, DrainageCommand(input()), services_);
 }
 
-// Written in three steps, the box first emptied, then the capacity, then the
-// velocity and the fullness echoed as typed appended to the box's own text.
-void DrainagePage::showPipeCapacity(const PartialFlow& flow, const QString& fullnessText)
+bool DrainagePage::Cbw2Change()
 {
-    Edw7->setText(QString());
-    Edw7->setText(QStringLiteral("Q=") + fixedQText(flow.capacity, 1, 2) + QStringLiteral("L/s  "));
-    Edw7->setText(Edw7->text() + QStringLiteral("V=") + fixedQText(flow.velocity, 1, 2) +
-                  QStringLiteral("m/s  h/D=") + fullnessText);
+    return showOutcome(*this, DrainageSizePreset(Cbw2->currentIndex()), services_);
 }
 
-void DrainagePage::Cbw2Change()
+void DrainagePage::setStartupDefaults()
 {
-    const int size = Cbw2->currentIndex();
-    if (size < 0) return;
-    Edw4->setText(toQString(DrainDefaultSlope[static_cast<std::size_t>(size)]));
-    edw5->setText(toQString(DrainDefaultFullness[static_cast<std::size_t>(size)]));
+    const DrainageInput defaults;
+    Cbw1->setCurrentIndex(defaults.material);
+    Cbw2->setCurrentIndex(defaults.size);
 }

@@ -11,7 +11,7 @@ class QPushButton;
 class WindowServices;
 
 namespace drainage {
-struct PartialFlow;
+struct DrainageInput;
 }
 
 // The page "室内污水系统": the design drainage flow of a pipe section from its
@@ -22,8 +22,14 @@ class DrainagePage : public QWidget {
 public:
     DrainagePage(WindowServices& services, QWidget* parent = nullptr);
 
-    void Button4Click();
-    void Cbw2Change();
+    // Each runs its command on what the controls hold and shows the outcome;
+    // false when it ended in the general error report.
+    bool Button4Click();
+    bool Cbw2Change();
+    // What the main window's activation does for this page before the first
+    // calculation: the default material and size, without presetting the
+    // slope and the fullness.
+    void setStartupDefaults();
 
     QGroupBox* GroupBox10;
     QLabel* Lbw1;
@@ -58,8 +64,7 @@ private:
     void buildPipeInputs();
     void buildResults();
     void setTabOrders();
-    void showDesignFlow(double flow);
-    void showPipeCapacity(const drainage::PartialFlow& flow, const QString& fullnessText);
+    drainage::DrainageInput input() const;
 
     WindowServices& services_;
 };

@@ -50,9 +50,10 @@ WettedSection wettedSection(double diameter, double fullness)
 
 PartialFlow PartialFlowCapacity(const DrainPipe& pipe, double slope, double fullness)
 {
-    const double diameter = toDouble(Real(pipe.bore) / 1000);
+    const double diameter = toDouble(Real(pipe.bore) / 1000);  // mm to m
     const WettedSection section = wettedSection(diameter, fullness);
-    const double hydraulicRadius = toDouble(numeric::checkedDiv(section.area, section.perimeter));
+    const double hydraulicRadius = toDouble(numeric::checkedDiv(section.area, section.perimeter));  // m
+    // Manning: V = I^(1/2) R^(2/3) / n, in m/s for R in m.
     const Real manning = numeric::checkedSqrt(slope) * numeric::realPower(hydraulicRadius, Real(2) / 3);
     const double velocity = toDouble(numeric::checkedDiv(manning, pipe.roughness));
     // m³/s to L/s

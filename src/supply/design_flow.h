@@ -1,15 +1,18 @@
 #pragma once
 
+#include "supply_refusal.h"
+
 #include <array>
 #include <string_view>
+#include <variant>
 
 namespace supply {
 
 // Coefficients of the design-flow formula of one building category.
 struct BuildingCategory {
     std::string_view caption;
-    double Alpha;
-    double KCoefficient;
+    double Alpha;         // alpha, no unit
+    double KCoefficient;  // k, L/s per fixture unit
 };
 
 // Indexed by the item index of the category selector. Rows 0 to 3 are
@@ -28,8 +31,11 @@ inline constexpr std::array<BuildingCategory, 11> BuildingCategories{{
     {"客运站、会展中心、公共厕所", 3.0, 0},
 }};
 
-// The design flow in L/s for N fixture units: 0.2 alpha sqrt(N) + k N, or,
-// with self-closing flush valves, 0.2 alpha sqrt(N) + 1.1 for every category.
-double SupplyDesignFlow(double fixtureUnits, const BuildingCategory& category, bool flushValve);
+// The design flow in L/s of N fixture units in the building category at the
+// given item index: 0.2 alpha sqrt(N) + k N, or, with self-closing flush
+// valves, 0.2 alpha sqrt(N) + 1.1 for every category. Zero fixture units are
+// refused, and so is an index that names no category. A negative N is an
+// invalid operation.
+std::variant<double, SupplyRefusal> SupplyDesignFlow(double fixtureUnits, int category, bool flushValve);
 
 }  // namespace supply

@@ -10,33 +10,41 @@ namespace {
 
 constexpr Real Pi = 3.14159265358979323846264338327950288L;
 
-// Steel pipe below 1.2 m/s is in the transition zone, where the gradient
-// formula for rough pipe underestimates the loss.
+// Shevelev's formulas for steel pipe: below 1.2 m/s the flow leaves the
+// rough-pipe zone, and the gradient 0.00107 v²/d^1.3 becomes
+// 0.000912 v²/d^1.3 (1 + 0.867/v)^0.3, that is, the rough-pipe gradient
+// times 0.852 (1 + 0.867/v)^0.3.
+constexpr double TransitionVelocity = 1.2;  // m/s
+constexpr Real TransitionRatio = 0.852;     // 0.000912 / 0.00107, no unit
+constexpr Real TransitionVelocityTerm = 0.867;  // m/s
+constexpr Real TransitionExponent = 0.3;
+
 Real lowVelocityFactor(const SupplyPipeMaterial& material, double velocity)
 {
-    if (!material.LowVelocityCorrection || !(velocity < 1.2)) return 1;
-    return Real(0.852) * numeric::realPower(1 + numeric::checkedDiv(0.867, velocity), 0.3);
+    if (!material.LowVelocityCorrection || !(velocity < TransitionVelocity)) return 1;
+    return TransitionRatio *
+           numeric::realPower(1 + numeric::checkedDiv(TransitionVelocityTerm, velocity), TransitionExponent);
 }
 
 }  // namespace
 
+std::optional<SupplyRefusal> SupplyTableRefusal(double q)
+{
+    if (q == 0) return SupplyRefusal::ZeroFlow;
+    return std::nullopt;
+}
+
 SupplyHydraulicRow SupplyHydraulicTableRow(double q, const SupplyPipeMaterial& material, int size)
 {
-    const Real flow = Real(q) / 1000;
-    const Real diameter = Real(material.CalcDiameters[size]) / 1000;
+    const Real flow = Real(q) / 1000;                                      // L/s to m³/s
+    const Real diameter = Real(material.CalcDiameters[size]) / 1000;  // mm to m
+    // The mean velocity in m/s: the flow over the bore's area pi D²/4.
     const double velocity = numeric::toDouble(numeric::checkedDiv(4 * flow, Pi * diameter * diameter));
     const Real factor = lowVelocityFactor(material, velocity);
     const Real powers = numeric::checkedDiv(numeric::realPower(flow, material.FlowExponent),
                                             numeric::realPower(diameter, material.DiameterExponent));
     const Real gradient = numeric::checkedMul(powers, material.Coefficient * factor * material.Multipliers[size]);
     return {material.SizeLabels[size], velocity, numeric::toDouble(gradient)};
-}
-
-std::array<SupplyHydraulicRow, SizesPerMaterial> SupplyHydraulicTable(double q, const SupplyPipeMaterial& material)
-{
-    std::array<SupplyHydraulicRow, SizesPerMaterial> rows{};
-    for (int size = 0; size < SizesPerMaterial; ++size) rows[size] = SupplyHydraulicTableRow(q, material, size);
-    return rows;
 }
 
 }  // namespace supply

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "pipe_catalogue.h"
+#include "supply_refusal.h"
 
+#include <optional>
 #include <string_view>
 
 namespace supply {
@@ -12,11 +14,11 @@ struct SupplyHydraulicRow {
     double gradient;  // Pa per metre of pipe
 };
 
+// A zero flow has no table: every velocity and gradient would be zero.
+std::optional<SupplyRefusal> SupplyTableRefusal(double q);
+
 // One row of the hydraulic table: velocity and friction gradient of size
 // `size` (0 to 8) of the material at the design flow q in L/s.
 SupplyHydraulicRow SupplyHydraulicTableRow(double q, const SupplyPipeMaterial& material, int size);
-
-// The nine rows, smallest size first.
-std::array<SupplyHydraulicRow, SizesPerMaterial> SupplyHydraulicTable(double q, const SupplyPipeMaterial& material);
 
 }  // namespace supply

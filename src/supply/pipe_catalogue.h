@@ -9,7 +9,8 @@ inline constexpr int SizesPerMaterial = 9;
 
 // One pipe material of the supply page's hydraulic table. The friction
 // gradient of a size is Coefficient x (q/1000)^FlowExponent /
-// (d/1000)^DiameterExponent x multiplier, in Pa per metre.
+// (d/1000)^DiameterExponent x multiplier, in Pa per metre, with the flow in
+// m³/s and the calculation diameter in m.
 struct SupplyPipeMaterial {
     std::string_view selector;  // object name of the radio button that selects it
     std::string_view caption;
@@ -29,6 +30,14 @@ inline constexpr std::array<std::string_view, SizesPerMaterial> PlasticSizeLabel
     "de20", "de25", "de32", "de40", "de50", "de63", "de75", "de90", "de110"};
 
 // In the order in which the supply page tests its material selectors.
+//
+// The coefficients are in Pa/m for a flow in m³/s and a diameter in m, each
+// the pipe code's gradient in mH2O/m taken at 10 kPa per mH2O:
+// - steel, 17.36: Shevelev's 0.00107 v²/d^1.3 written for the flow,
+//   0.001736 Q²/d^5.3 mH2O/m. The sprinkler solver uses the same formula in
+//   mH2O/m, with the coefficient 0.001736.
+// - plastics, 0.000915 Q^1.774/d^4.774 mH2O/m for UPVC (9.15) and the
+//   material's own coefficient of the same formula for the others.
 inline constexpr std::array<SupplyPipeMaterial, 6> SupplyPipeCatalogue{{
     {"Rbjg", "水煤气钢管", SteelSizeLabels,
      {26, 34.75, 40, 52, 67, 79.5, 105, 130, 155}, NoMultipliers, 17.36, 2.0, 5.3, true},

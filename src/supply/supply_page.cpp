@@ -1,13 +1,12 @@
 #include "supply_page.h"
 
 #include "design_flow.h"
-#include "hydraulic_table.h"
 #include "pipe_catalogue.h"
+#include "supply_command.h"
 
-#include "ui/handler_runner.h"
-#include "ui/window_services.h"
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
+#include "ui/outcome_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,18 +17,15 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <array>
+#include <string_view>
+
 using namespace supply;
 
 namespace {
 
-
-// The flow box is an input box too, so the flow is written in the user's
-// regional notation and reads back as exactly the flow shown.
-QString regionalFixedText(double value)
-{
-    QString text = fixedQText(value, 1, 2);
-    return text.replace(QLatin1Char('.'), regionalDecimalSeparator());
-}
+// Row 0 of the table: size, velocity, friction gradient.
+constexpr std::array<std::string_view, 3> TableHeadings{"管径(mm)", "流速V(m/s)", "坡降i(pa/m)"};
 
 }  // namespace
 
@@ -39,20 +35,24 @@ SupplyPage::SupplyPage(WindowServices& services, QWidget* parent) : QWidget(pare
     buildControls();
 }
 
+// The controls start with the texts and states of the command's defaults.
 void SupplyPage::buildControls()
 {
+    const SupplyInput defaults;
     GroupBox1 = form::groupBox(this, "GroupBox1", QString(), {0, 0, 609, 327});
-    CheckBox1 = form::checkBox(GroupBox1, "CheckBox1", QStringLiteral("根据当量数计算流量"), {19, 20, 121, 17}, true);
+    CheckBox1 = form::checkBox(GroupBox1, "CheckBox1", QStringLiteral("根据当量数计算流量"), {19, 20, 121, 17},
+                               defaults.byFixtureUnits);
     Lbj1 = form::label(GroupBox1, "Lbj1", QStringLiteral("建筑物类别："), {26, 49, 66, 13});
     QStringList categories;
     for (const BuildingCategory& category : BuildingCategories) categories << toQString(category.caption);
     Cbj1 = form::pickList(GroupBox1, "Cbj1", categories, {89, 44, 195, 22});
     Cbj1->setMaxVisibleItems(static_cast<int>(BuildingCategories.size()));
     Lbj2 = form::label(GroupBox1, "Lbj2", QStringLiteral("当量数："), {26, 84, 44, 13});
-    Edj1 = form::editBox(GroupBox1, "Edj1", QStringLiteral("100"), {89, 76, 40, 21});
-    CheckBox2 = form::checkBox(GroupBox1, "CheckBox2", QStringLiteral("自闭式大便器冲洗阀"), {152, 80, 129, 17}, false);
+    Edj1 = form::editBox(GroupBox1, "Edj1", toQString(defaults.fixtureUnits), {89, 76, 40, 21});
+    CheckBox2 = form::checkBox(GroupBox1, "CheckBox2", QStringLiteral("自闭式大便器冲洗阀"), {152, 80, 129, 17},
+                               defaults.flushValve);
     Lbj3 = form::label(GroupBox1, "Lbj3", QStringLiteral("流量(L/s)："), {26, 118, 55, 13});
-    Edj2 = form::editBox(GroupBox1, "Edj2", QStringLiteral("1.34"), {89, 112, 40, 21});
+    Edj2 = form::editBox(GroupBox1, "Edj2", toQString(defaults.flow), {89, 112, 40, 21});
     Edj2->setAttribute(Qt::WA_InputMethodEnabled, false);
     Button1 = form::button(GroupBox1, "Button1", QStringLiteral("计            算"), {151, 111, 123, 25});
     Label2 = form::label(GroupBox1, "Label2", QStringLiteral("水力计算表"), {310, 22, 55, 13});
@@ -67,87 +67,68 @@ void SupplyPage::buildControls()
     setTabOrder(CheckBox2, Edj2);
     setTabOrder(Edj2, Button1);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { runHandler(services_, [this] { CheckBox1Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { Button1Click(); }); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 void SupplyPage::buildMaterialSelectors()
 {
     GroupBox8 = form::groupBox(GroupBox1, "GroupBox8", QStringLiteral("管材"), {24, 156, 265, 148});
-    Rbjg = form::radioButton(GroupBox8, "Rbjg", QStringLiteral("水煤气钢管"), {10, 27, 80, 17}, false, true);
-    Rbjgcs = form::radioButton(GroupBox8, "Rbjgcs", QStringLiteral("衬塑钢管"), {10, 49, 89, 17}, true, true);
-    Rbjgts = form::radioButton(GroupBox8, "Rbjgts", QStringLiteral("涂塑钢管"), {10, 71, 80, 17}, false, true);
+    const std::string_view startMaterial = SupplyPipeCatalogue[static_cast<std::size_t>(SupplyInput{}.material)].selector;
+    const auto checked = [&](std::string_view selector) { return selector == startMaterial; };
+    Rbjg = form::radioButton(GroupBox8, "Rbjg", QStringLiteral("水煤气钢管"), {10, 27, 80, 17}, checked("Rbjg"), true);
+    Rbjgcs =
+        form::radioButton(GroupBox8, "Rbjgcs", QStringLiteral("衬塑钢管"), {10, 49, 89, 17}, checked("Rbjgcs"), true);
+    Rbjgts =
+        form::radioButton(GroupBox8, "Rbjgts", QStringLiteral("涂塑钢管"), {10, 71, 80, 17}, checked("Rbjgts"), true);
     Rbjt = form::radioButton(GroupBox8, "Rbjt", QStringLiteral("铜管"), {10, 95, 72, 17}, false, false);
     Rbjbx = form::radioButton(GroupBox8, "Rbjbx", QStringLiteral("薄壁不锈钢管"), {10, 117, 80, 17}, false, false);
-    Rbjppr = form::radioButton(GroupBox8, "Rbjppr", QStringLiteral("PPR给水管"), {109, 25, 80, 18}, false, true);
-    Rbjupvc = form::radioButton(GroupBox8, "Rbjupvc", QStringLiteral("UPVC给水管"), {109, 48, 88, 17}, false, true);
-    Rbjpap = form::radioButton(GroupBox8, "Rbjpap", QStringLiteral("铝塑复合管"), {109, 74, 88, 11}, false, true);
+    Rbjppr =
+        form::radioButton(GroupBox8, "Rbjppr", QStringLiteral("PPR给水管"), {109, 25, 80, 18}, checked("Rbjppr"), true);
+    Rbjupvc = form::radioButton(GroupBox8, "Rbjupvc", QStringLiteral("UPVC给水管"), {109, 48, 88, 17},
+                                checked("Rbjupvc"), true);
+    Rbjpap =
+        form::radioButton(GroupBox8, "Rbjpap", QStringLiteral("铝塑复合管"), {109, 74, 88, 11}, checked("Rbjpap"), true);
     Rbjpex = form::radioButton(GroupBox8, "Rbjpex", QStringLiteral("交联聚乙烯管（PEX）"), {109, 94, 128, 17}, false, false);
     Rbjpvcc =
         form::radioButton(GroupBox8, "Rbjpvcc", QStringLiteral("氯化聚氯乙烯管（PVC-C）"), {108, 115, 148, 17}, false, false);
 }
 
-const SupplyPipeMaterial& SupplyPage::selectedMaterial() const
+// Tested in catalogue order; each checked selector replaces the entry taken
+// so far, so the last checked one in that order wins.
+int SupplyPage::selectedMaterial() const
 {
-    // Tested in catalogue order; each checked selector replaces the entry
-    // taken so far.
-    const SupplyPipeMaterial* selected = &SupplyPipeCatalogue[PlasticLinedSteel];
-    for (const SupplyPipeMaterial& material : SupplyPipeCatalogue) {
-        const auto* selector = GroupBox8->findChild<QRadioButton*>(toQString(material.selector));
-        if (selector && selector->isChecked()) selected = &material;
+    int selected = SupplyInput{}.material;
+    for (std::size_t index = 0; index < SupplyPipeCatalogue.size(); ++index) {
+        const auto* selector = GroupBox8->findChild<QRadioButton*>(toQString(SupplyPipeCatalogue[index].selector));
+        if (selector && selector->isChecked()) selected = static_cast<int>(index);
     }
-    return *selected;
+    return selected;
 }
 
-void SupplyPage::clearTableBody()
+SupplyInput SupplyPage::input() const
 {
-    for (int row = 1; row <= SizesPerMaterial; ++row) form::clearGridRow(StringGrid1, row);
+    SupplyInput input;
+    input.byFixtureUnits = CheckBox1->isChecked();
+    input.category = Cbj1->currentIndex();
+    input.fixtureUnits = Edj1->text().toStdString();
+    input.flushValve = CheckBox2->isChecked();
+    input.flow = Edj2->text().toStdString();
+    input.material = selectedMaterial();
+    input.decimalSeparator = regionalDecimalSeparator().toStdString();
+    return input;
 }
 
-void SupplyPage::Button1Click()
+bool SupplyPage::Button1Click()
 {
-    const SupplyPipeMaterial& material = selectedMaterial();
-    clearTableBody();
-    const BuildingCategory& category = BuildingCategories[static_cast<std::size_t>(Cbj1->currentIndex())];
-
-    if (CheckBox1->isChecked()) {
-        const std::optional<double> fixtureUnits = guardedBoxNumber(Edj1->text());
-        if (!fixtureUnits) {
-            services_.information(QStringLiteral("错了吧"));
-            return;
-        }
-        if (*fixtureUnits == 0) {
-            services_.information(QStringLiteral("零当量不用计算"));
-            return;
-        }
-        const double flow = SupplyDesignFlow(*fixtureUnits, category, CheckBox2->isChecked());
-        Edj2->setText(regionalFixedText(flow));
-    }
-
-    const std::optional<double> flow = guardedBoxNumber(Edj2->text());
-    if (!flow) {
-        services_.information(QStringLiteral("错了吧"));
-        return;
-    }
-    if (*flow == 0) {
-        services_.information(QStringLiteral("零流量不用计算"));
-        return;
-    }
-    Label2->setText(QStringLiteral("水力计算表(q=") + fixedQText(*flow, 1, 2) + QStringLiteral("L/s)"));
-    Label2->adjustSize();
-    fillTable(*flow, material);
+    return showOutcome(*this, SupplyCommand(input()), services_);
 }
 
-// Each row is written before the next is computed, so a fault on a later row
-// leaves the rows before it on the page.
-void SupplyPage::fillTable(double flow, const SupplyPipeMaterial& material)
+void SupplyPage::setStartupDefaults()
 {
-    for (int size = 0; size < SizesPerMaterial; ++size) {
-        const SupplyHydraulicRow row = SupplyHydraulicTableRow(flow, material, size);
-        form::setCell(StringGrid1, 0, size + 1, toQString(row.sizeLabel));
-        form::setCell(StringGrid1, 1, size + 1, fixedQText(row.velocity, 1, 2));
-        form::setCell(StringGrid1, 2, size + 1, fixedQText(row.gradient, 1, 2));
-    }
+    for (int column = 0; column < static_cast<int>(TableHeadings.size()); ++column)
+        form::setCell(StringGrid1, column, 0, toQString(TableHeadings[static_cast<std::size_t>(column)]));
+    Cbj1->setCurrentIndex(SupplyInput{}.category);
 }
 
 void SupplyPage::CheckBox1Click()

@@ -13,7 +13,7 @@ class QTableWidget;
 class WindowServices;
 
 namespace supply {
-struct SupplyPipeMaterial;
+struct SupplyInput;
 }
 
 // The page "生活给水系统": design flow from fixture units and the hydraulic
@@ -23,8 +23,14 @@ class SupplyPage : public QWidget {
 public:
     SupplyPage(WindowServices& services, QWidget* parent = nullptr);
 
-    void Button1Click();
+    // Runs the supply command on what the controls hold and shows its
+    // outcome; false when it ended in the general error report.
+    bool Button1Click();
     void CheckBox1Click();
+    // What the main window's activation does for this page before the first
+    // calculation: the table's heading row and the default building
+    // category. Runs no change handler.
+    void setStartupDefaults();
 
     QGroupBox* GroupBox1;
     QCheckBox* CheckBox1;
@@ -53,9 +59,8 @@ public:
 private:
     void buildControls();
     void buildMaterialSelectors();
-    const supply::SupplyPipeMaterial& selectedMaterial() const;
-    void clearTableBody();
-    void fillTable(double flow, const supply::SupplyPipeMaterial& material);
+    int selectedMaterial() const;
+    supply::SupplyInput input() const;
 
     WindowServices& services_;
 };

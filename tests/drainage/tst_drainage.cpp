@@ -1,5 +1,5 @@
 #include "drainage/drain_pipes.h"
-#include "drainage/drainage_calculation.h"
+#include "drainage/partial_flow.h"
 #include "drainage/drainage_page.h"
 
 #include "app/Unit1.h"
@@ -63,7 +63,6 @@ private slots:
     void fullnessAndSlopeOfPlasticDN100_data();
     void fullnessAndSlopeOfPlasticDN100();
     void fullBoreIsTwiceHalfFull();
-    void wholeCalculationWithoutWindow();
     void faultsEndTheClick_data();
     void faultsEndTheClick();
     void onlyASizePickPresets();
@@ -207,7 +206,7 @@ void TestDrainage::fullBoreIsTwiceHalfFull()
 {
     for (int material = 0; material < DrainMaterials; ++material) {
         for (int size = 0; size < DrainSizes; ++size) {
-            const DrainPipe pipe = SelectedDrainPipe(material, size);
+            const DrainPipe pipe = *SelectedDrainPipe(material, size);
             const PartialFlow half = PartialFlowCapacity(pipe, 0.01, 0.5);
             const PartialFlow full = PartialFlowCapacity(pipe, 0.01, 1.0);
             const QByteArray where = QByteArray::number(material) + "/" + QByteArray::number(size);
@@ -215,17 +214,6 @@ void TestDrainage::fullBoreIsTwiceHalfFull()
             QVERIFY2(qAbs(full.capacity / half.capacity - 2) < 1e-14, where);
         }
     }
-}
-
-void TestDrainage::wholeCalculationWithoutWindow()
-{
-    const DrainageResults results = DrainageCalculation({1.5, 24, 1.5, 0, 2, 0.02, 0.5});
-    QCOMPARE(fixedQText(results.designFlow, 1, 2), "2.38");
-    QCOMPARE(fixedQText(results.pipe.capacity, 1, 2), "5.80");
-    QCOMPARE(fixedQText(results.pipe.velocity, 1, 2), "1.38");
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, DrainageCalculation({1.5, 24, 1.5, 2, 0, 0.02, 0.5}));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, DrainageCalculation({1.5, 24, 1.5, 0, 6, 0.02, 0.5}));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, DrainageCalculation({1.5, 24, 1.5, -1, 0, 0.02, 0.5}));
 }
 
 void TestDrainage::faultsEndTheClick_data()

@@ -117,7 +117,7 @@ void TestSupply::designFlow()
     QFETCH(int, category);
     QFETCH(bool, flushValve);
     QFETCH(QString, flow);
-    QCOMPARE(fixedQText(SupplyDesignFlow(100, BuildingCategories[category], flushValve), 1, 2), flow);
+    QCOMPARE(fixedQText(std::get<double>(SupplyDesignFlow(100, category, flushValve)), 1, 2), flow);
 
     page->Cbj1->setCurrentIndex(category);
     page->CheckBox2->setChecked(flushValve);
