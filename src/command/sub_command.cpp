@@ -92,12 +92,10 @@ std::optional<bool> switchWord(std::string_view value)
     return std::nullopt;
 }
 
-std::optional<int> choiceByNameOrCaption(std::string_view value,
-                                         const std::vector<std::pair<std::string, std::string>>& choices)
+std::optional<int> choiceByNameOrCaption(std::string_view value, const std::vector<Choice>& choices)
 {
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        const auto& [name, caption] = choices[i];
-        if (equalIgnoringCase(name, value) || caption == value) return static_cast<int>(i);
+    for (const Choice& choice : choices) {
+        if (equalIgnoringCase(choice.name, value) || choice.caption == value) return choice.value;
     }
     return std::nullopt;
 }
@@ -118,11 +116,12 @@ std::string switchDefault(bool checked)
     return checked ? "yes" : "no";
 }
 
-std::string choiceDefault(int index, const std::vector<std::pair<std::string, std::string>>& choices)
+std::string choiceDefault(int value, const std::vector<Choice>& choices)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= choices.size()) return {};
-    const auto& [name, caption] = choices[static_cast<std::size_t>(index)];
-    return name + " (" + caption + ")";
+    for (const Choice& choice : choices) {
+        if (choice.value == value) return choice.name + " (" + choice.caption + ")";
+    }
+    return {};
 }
 
 std::optional<std::string> shownText(const Outcome& outcome, std::string_view control, int column, int row)
@@ -134,6 +133,11 @@ std::optional<std::string> shownText(const Outcome& outcome, std::string_view co
         if (it->kind != Output::Kind::ClearRow && it->column == column && it->row == row) return it->text;
     }
     return std::nullopt;
+}
+
+void setFigures(Json& object, const Output& output)
+{
+    for (const Figure& figure : output.figures) object.set(figure.name, figure.value);
 }
 
 }  // namespace command

@@ -114,10 +114,16 @@ InputOption<Input> itemOption(std::string name, std::string description, int Inp
                               std::vector<std::string> items);
 template <class Input>
 InputOption<Input> switchOption(std::string name, std::string description, bool Input::*field);
-// Radio buttons given by name and caption, in the order of their indexes.
+// One of a group of radio buttons and the value it stands for in the input.
+struct Choice {
+    std::string name;     // the button's object name: "Rbjg"
+    std::string caption;  // "水煤气钢管"
+    int value;
+};
+// Radio buttons, listed in the help in the order given.
 template <class Input>
 InputOption<Input> choiceOption(std::string name, std::string description, int Input::*field,
-                                std::vector<std::pair<std::string, std::string>> choices);
+                                std::vector<Choice> choices);
 // A file name with a one-letter alias: no default shown, never empty.
 template <class Input>
 InputOption<Input> fileOption(std::string name, std::string shortName, std::string valueName,
@@ -168,12 +174,11 @@ SubCommand describe(FileSubCommand<Input> file);
 std::optional<int> itemByIndexOrText(std::string_view value, const std::vector<std::string>& items);
 // yes, y, true, on, 1 or no, n, false, off, 0, in any case, blanks around.
 std::optional<bool> switchWord(std::string_view value);
-// A button by its name in any case, or by its exact caption.
-std::optional<int> choiceByNameOrCaption(std::string_view value,
-                                         const std::vector<std::pair<std::string, std::string>>& choices);
+// The value of a button given by its name in any case, or by its exact caption.
+std::optional<int> choiceByNameOrCaption(std::string_view value, const std::vector<Choice>& choices);
 std::string quotedDefault(std::string_view text);
 std::string itemDefault(int index, const std::vector<std::string>& items);
-std::string choiceDefault(int index, const std::vector<std::pair<std::string, std::string>>& choices);
+std::string choiceDefault(int value, const std::vector<Choice>& choices);
 std::string switchDefault(bool checked);
 
 // ---- Reading an outcome ----
@@ -181,6 +186,8 @@ std::string switchDefault(bool checked);
 // The text last written to a control (a grid: to that cell), if any.
 std::optional<std::string> shownText(const Outcome& outcome, std::string_view control, int column = -1,
                                      int row = -1);
+// Each figure behind an output, set on a JSON object under its own name.
+void setFigures(Json& object, const Output& output);
 
 }  // namespace command
 

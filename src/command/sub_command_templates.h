@@ -62,9 +62,10 @@ InputOption<Input> switchOption(std::string name, std::string description, bool 
 
 template <class Input>
 InputOption<Input> choiceOption(std::string name, std::string description, int Input::*field,
-                                std::vector<std::pair<std::string, std::string>> choices)
+                                std::vector<Choice> choices)
 {
-    Option option{std::move(name), {}, OptionKind::Choice, "name", std::move(description), {}, choices};
+    Option option{std::move(name), {}, OptionKind::Choice, "name", std::move(description), {}, {}};
+    for (const Choice& choice : choices) option.choices.emplace_back(choice.name, choice.caption);
     return {option,
             [field, choices](const Input& input) -> std::optional<std::string> {
                 return choiceDefault(input.*field, choices);
