@@ -62,12 +62,12 @@ std::vector<std::string> sewerLines(const Outcome& outcome, const StormSewerInpu
     return lines;
 }
 
-// {"slope": "3", "pipes": [{"diameter": 300, "flow": ..., "flowText": "52.97",
+// {"slopeText": "3", "pipes": [{"diameter": 300, "flow": ..., "flowText": "52.97",
 //  "velocity": ..., "velocityText": "0.75"}, ...]}
 Json sewerJson(const Outcome& outcome, const StormSewerInput& input)
 {
     Json json = Json::object();
-    json.set("slope", input.slope);
+    json.set("slopeText", input.slope);
     if (!wroteSewerCells(outcome)) return json;
     Json& pipes = json.set("pipes", Json::array());
     for (int column = 1; column <= static_cast<int>(SewerDiameters.size()); ++column) {
