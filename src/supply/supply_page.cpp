@@ -1,6 +1,7 @@
 #include "supply_page.h"
 
 #include "design_flow.h"
+#include "elided_selector.h"
 #include "pipe_catalogue.h"
 #include "supply_command.h"
 
@@ -45,8 +46,7 @@ void SupplyPage::buildControls()
     Lbj1 = form::label(GroupBox1, "Lbj1", QStringLiteral("建筑物类别："), {26, 49, 66, 13});
     QStringList categories;
     for (const BuildingCategory& category : BuildingCategories) categories << toQString(category.caption);
-    Cbj1 = form::pickList(GroupBox1, "Cbj1", categories, {89, 44, 195, 22});
-    Cbj1->setMaxVisibleItems(static_cast<int>(BuildingCategories.size()));
+    Cbj1 = buildCategorySelector(categories);
     Lbj2 = form::label(GroupBox1, "Lbj2", QStringLiteral("当量数："), {26, 84, 44, 13});
     Edj1 = form::editBox(GroupBox1, "Edj1", toQString(defaults.fixtureUnits), {89, 76, 40, 21});
     CheckBox2 = form::checkBox(GroupBox1, "CheckBox2", QStringLiteral("自闭式大便器冲洗阀"), {152, 80, 129, 17},
@@ -69,6 +69,20 @@ void SupplyPage::buildControls()
 
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+// The longest captions are wider than the closed box: it shows them cut
+// short with "…" and whole in its tooltip; the open list shows all eleven
+// whole.
+QComboBox* SupplyPage::buildCategorySelector(const QStringList& categories)
+{
+    auto* selector = new ElidedSelector(GroupBox1);
+    selector->setObjectName(QStringLiteral("Cbj1"));
+    selector->setGeometry(89, 44, 195, 22);
+    selector->addItems(categories);
+    selector->setCurrentIndex(-1);
+    selector->setMaxVisibleItems(static_cast<int>(categories.size()));
+    return selector;
 }
 
 void SupplyPage::buildMaterialSelectors()

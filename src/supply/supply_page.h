@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -58,6 +59,7 @@ public:
 
 private:
     void buildControls();
+    QComboBox* buildCategorySelector(const QStringList& categories);
     void buildMaterialSelectors();
     int selectedMaterial() const;
     supply::SupplyInput input() const;

@@ -1,9 +1,9 @@
 #include "drainage/drain_pipes.h"
-#include "drainage/partial_flow.h"
+#include "drainage/drainage_command.h"
 #include "drainage/drainage_page.h"
 
 #include "app/Unit1.h"
-#include "ui/box_number.h"
+#include "numeric/number_text.h"
 #include "ui/form_builder.h"
 #include "tests/support/scripted_services.h"
 
@@ -16,7 +16,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <stdexcept>
+#include <cmath>
 
 using namespace drainage;
 
@@ -47,6 +47,38 @@ QList<qreal> columnStarts(const QString& line, const QFontMetricsF& metrics)
     return starts;
 }
 
+double figure(const command::Output& output, std::string_view name)
+{
+    for (const command::Figure& figure : output.figures) {
+        if (figure.name == name) return figure.value;
+    }
+    return std::nan("");
+}
+
+QString twoDecimals(double value)
+{
+    return QString::fromStdString(numeric::fixedText(value, 1, 2));
+}
+
+// What a command wrote, one "control text" line per output.
+QStringList written(const command::Outcome& outcome)
+{
+    QStringList lines;
+    for (const command::Output& output : outcome.outputs)
+        lines << QString::fromStdString(output.control) + " " + QString::fromStdString(output.text);
+    return lines;
+}
+
+DrainageInput pipeInput(int material, int size, const char* slope, const char* fullness)
+{
+    DrainageInput input;
+    input.material = material;
+    input.size = size;
+    input.slope = slope;
+    input.fullness = fullness;
+    return input;
+}
+
 }  // namespace
 
 class TestDrainage : public QObject {
@@ -57,6 +89,14 @@ private slots:
     void cleanup();
 
     void startUpTexts();
+    void commandDefaultsAreTheStartUpState();
+    void commandWritesInThePageOrder();
+    void commandFaultKeepsEarlierOutputs_data();
+    void commandFaultKeepsEarlierOutputs();
+    void commandWithoutAPipe_data();
+    void commandWithoutAPipe();
+    void sizePresets_data();
+    void sizePresets();
     void resultWrittenInThreeSteps();
     void presetsAndCapacityOfEveryPipe_data();
     void presetsAndCapacityOfEveryPipe();
@@ -67,6 +107,7 @@ private slots:
     void faultsEndTheClick();
     void onlyASizePickPresets();
     void clickBeforeAnyPipeIsChosen();
+    void pageAloneWithStartupDefaults();
     void tabOrder();
     void fixtureTableLinesUp();
 
@@ -113,6 +154,122 @@ void TestDrainage::startUpTexts()
     fresh.FormActivate();
     QCOMPARE(fresh.TabSheet4->Edw4->text(), "0.030");
     QCOMPARE(fresh.TabSheet4->Edw7->text(), "Q=7.10L/s  V=1.68m/s  h/D=0.5");
+}
+
+// hydrocalc takes its defaults from the command's input: run on them, the
+// command writes what the window shows right after start-up.
+void TestDrainage::commandDefaultsAreTheStartUpState()
+{
+    const command::Outcome outcome = DrainageCommand(DrainageInput{});
+    QVERIFY(!outcome.stop);
+    QCOMPARE(QString::fromStdString(outcome.find("Edw6")->text), page->Edw6->text());
+    QCOMPARE(QString::fromStdString(outcome.find("Edw7")->text), page->Edw7->text());
+    const DrainageInput defaults;
+    QCOMPARE(page->edw1->text().toStdString(), defaults.alpha);
+    QCOMPARE(page->edw2->text().toStdString(), defaults.fixtureUnits);
+    QCOMPARE(page->Edw3->text().toStdString(), defaults.largestDischarge);
+    QCOMPARE(page->Cbw1->currentIndex(), defaults.material);
+    QCOMPARE(page->Cbw2->currentIndex(), defaults.size);
+    QCOMPARE(page->Edw4->text().toStdString(), defaults.slope);
+    QCOMPARE(page->edw5->text().toStdString(), defaults.fullness);
+}
+
+void TestDrainage::commandWritesInThePageOrder()
+{
+    const command::Outcome outcome = DrainageCommand(DrainageInput{});
+    QCOMPARE(written(outcome), (QStringList{"Edw6 " + StartUpFlow, "Edw7 ", "Edw7 Q=5.80L/s  ", "Edw7 " + StartUpCapacity}));
+
+    // The figures behind the texts, at full precision, with the slope and
+    // the fullness the capacity was computed for.
+    const command::Output& flow = outcome.outputs[0];
+    QCOMPARE(flow.figures.size(), std::size_t(1));
+    QVERIFY(qAbs(figure(flow, "designFlow") / (std::sqrt(24.0L) * 0.18L + 1.5L) - 1) < 1e-15);
+    QVERIFY(outcome.outputs[1].figures.empty());
+    QCOMPARE(twoDecimals(figure(outcome.outputs[2], "capacity")), "5.80");
+    const command::Output& result = outcome.outputs[3];
+    QCOMPARE(result.figures.size(), std::size_t(4));
+    QCOMPARE(figure(result, "capacity"), figure(outcome.outputs[2], "capacity"));
+    QCOMPARE(twoDecimals(figure(result, "velocity")), "1.38");
+    QCOMPARE(figure(result, "slope"), 0.02);
+    QCOMPARE(figure(result, "fullness"), 0.5);
+}
+
+// Nothing is guarded: the general error text ends the command, what it wrote
+// before stays.
+void TestDrainage::commandFaultKeepsEarlierOutputs_data()
+{
+    QTest::addColumn<QString>("qmax");
+    QTest::addColumn<QString>("fullness");
+    QTest::addColumn<QStringList>("writtenFirst");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("qmax of letters: nothing written") << "x" << "0.5" << QStringList{}
+                                                      << "'x' is not a valid floating point value.";
+    QTest::newRow("fullness beyond full: the design flow kept")
+        << "1.5" << "1.2" << QStringList{"Edw6 " + StartUpFlow} << "Invalid floating point operation.";
+}
+
+void TestDrainage::commandFaultKeepsEarlierOutputs()
+{
+    QFETCH(QString, qmax);
+    QFETCH(QString, fullness);
+    QFETCH(QStringList, writtenFirst);
+    QFETCH(QString, error);
+    DrainageInput input;
+    input.largestDischarge = qmax.toStdString();
+    input.fullness = fullness.toStdString();
+    const command::Outcome outcome = DrainageCommand(input);
+    QCOMPARE(written(outcome), writtenFirst);
+    QVERIFY(outcome.stoppedByError());
+    QCOMPARE(QString::fromStdString(outcome.stop->text), error);
+}
+
+// While a selector names no item (the form chooses none), there is no pipe:
+// the design flow alone is written, and the slope and fullness are not read.
+void TestDrainage::commandWithoutAPipe_data()
+{
+    QTest::addColumn<int>("material");
+    QTest::addColumn<int>("size");
+    QTest::newRow("no material") << -1 << 2;
+    QTest::newRow("no size") << 0 << -1;
+    QTest::newRow("material beyond the list") << 2 << 0;
+    QTest::newRow("size beyond the list") << 1 << 6;
+}
+
+void TestDrainage::commandWithoutAPipe()
+{
+    QFETCH(int, material);
+    QFETCH(int, size);
+    const command::Outcome outcome = DrainageCommand(pipeInput(material, size, "not read", "not read"));
+    QVERIFY(!outcome.stop);
+    QCOMPARE(written(outcome), QStringList{"Edw6 " + StartUpFlow});
+}
+
+void TestDrainage::sizePresets_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QStringList>("presets");
+    QTest::addColumn<double>("slope");
+    QTest::addColumn<double>("fullness");
+    QTest::newRow("DN50") << 0 << QStringList{"Edw4 0.035", "edw5 0.5"} << 0.035 << 0.5;
+    QTest::newRow("DN125") << 3 << QStringList{"Edw4 0.015", "edw5 0.5"} << 0.015 << 0.5;
+    QTest::newRow("DN150") << 4 << QStringList{"Edw4 0.010", "edw5 0.6"} << 0.010 << 0.6;
+    QTest::newRow("DN200") << 5 << QStringList{"Edw4 0.008", "edw5 0.6"} << 0.008 << 0.6;
+    QTest::newRow("nothing chosen") << -1 << QStringList{} << 0.0 << 0.0;
+    QTest::newRow("beyond the list") << 6 << QStringList{} << 0.0 << 0.0;
+}
+
+void TestDrainage::sizePresets()
+{
+    QFETCH(int, size);
+    QFETCH(QStringList, presets);
+    QFETCH(double, slope);
+    QFETCH(double, fullness);
+    const command::Outcome outcome = DrainageSizePreset(size);
+    QVERIFY(!outcome.stop);
+    QCOMPARE(written(outcome), presets);
+    if (presets.isEmpty()) return;
+    QCOMPARE(figure(outcome.outputs[0], "slope"), slope);
+    QCOMPARE(figure(outcome.outputs[1], "fullness"), fullness);
 }
 
 void TestDrainage::resultWrittenInThreeSteps()
@@ -206,12 +363,14 @@ void TestDrainage::fullBoreIsTwiceHalfFull()
 {
     for (int material = 0; material < DrainMaterials; ++material) {
         for (int size = 0; size < DrainSizes; ++size) {
-            const DrainPipe pipe = *SelectedDrainPipe(material, size);
-            const PartialFlow half = PartialFlowCapacity(pipe, 0.01, 0.5);
-            const PartialFlow full = PartialFlowCapacity(pipe, 0.01, 1.0);
+            const command::Outcome half = DrainageCommand(pipeInput(material, size, "0.01", "0.5"));
+            const command::Outcome full = DrainageCommand(pipeInput(material, size, "0.01", "1"));
+            QVERIFY(!half.stop && !full.stop);
+            const command::Output& halfResult = *half.find("Edw7");
+            const command::Output& fullResult = *full.find("Edw7");
             const QByteArray where = QByteArray::number(material) + "/" + QByteArray::number(size);
-            QVERIFY2(qAbs(full.velocity / half.velocity - 1) < 1e-14, where);
-            QVERIFY2(qAbs(full.capacity / half.capacity - 2) < 1e-14, where);
+            QVERIFY2(qAbs(figure(fullResult, "velocity") / figure(halfResult, "velocity") - 1) < 1e-14, where);
+            QVERIFY2(qAbs(figure(fullResult, "capacity") / figure(halfResult, "capacity") - 2) < 1e-14, where);
         }
     }
 }
@@ -292,6 +451,30 @@ void TestDrainage::clickBeforeAnyPipeIsChosen()
     QCOMPARE(alone.Edw7->text(), "");
     QCOMPARE(alone.Edw4->text(), "0.020");
     QCOMPARE(alone.edw5->text(), "0.5");
+}
+
+// The page's start-up defaults choose the pipe without presetting its slope
+// and fullness, and set no calculation going.
+void TestDrainage::pageAloneWithStartupDefaults()
+{
+    ScriptedServices own;
+    DrainagePage alone(own);
+    alone.Edw4->setText("0.030");
+    alone.setStartupDefaults();
+    QCOMPARE(alone.Cbw1->currentText(), "塑料管");
+    QCOMPARE(alone.Cbw2->currentText(), "DN100");
+    QCOMPARE(alone.Edw4->text(), "0.030");
+    QCOMPARE(alone.edw5->text(), "0.5");
+    QCOMPARE(alone.Edw6->text(), "");
+    QVERIFY(alone.Button4Click());
+    QVERIFY(own.boxes.empty());
+    QCOMPARE(alone.Edw7->text(), "Q=7.10L/s  V=1.68m/s  h/D=0.5");
+
+    alone.edw5->setText("0");
+    QVERIFY(!alone.Button4Click());
+    QCOMPARE(own.errorTexts(), QStringList{"Invalid floating point operation."});
+    QVERIFY(alone.Cbw2Change());
+    QCOMPARE(alone.Edw4->text(), "0.020");
 }
 
 void TestDrainage::tabOrder()
