@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
-#include "ui/handler_runner.h"
 #include "ui/form_builder.h"
+#include "drainage/drainage_page.h"
+#include "hydrant/hydrant_command.h"
 #include "hydrant/hydrant_page.h"
 #include "hydrant/jet_flow.h"
 #include "numeric/faults.h"
@@ -38,7 +39,7 @@ struct StartedPage {
 
     StartedPage()
     {
-        select({0, 1, 1, 2});
+        page->setStartupDefaults();
         page->Button2Click();
     }
     void select(const HoseAndNozzleItems& items)
@@ -70,6 +71,17 @@ QString jetText(const HydrantJet& jet)
                       numeric::fixedText(jet.outletPressure, 1, 2).c_str());
 }
 
+HydrantInput inputOf(const HoseAndNozzleItems& items, const char* denseJet)
+{
+    HydrantInput input;
+    input.hoseMaterial = items.hoseMaterial;
+    input.hoseDiameter = items.hoseDiameter;
+    input.hoseLength = items.hoseLength;
+    input.nozzle = items.nozzle;
+    input.denseJetLength = denseJet;
+    return input;
+}
+
 int gbkBytes(const QString& line)
 {
     QStringEncoder gbk("GBK");
@@ -85,6 +97,13 @@ class TestHydrant : public QObject {
     Q_OBJECT
 private slots:
     void startUpShowsTheDefaultJet();
+    void startUpDefaultsAreTheCommandsDefaults();
+
+    void commandWritesTheJetWithItsFigures();
+    void commandReadsWithTheRegionalSeparator_data();
+    void commandReadsWithTheRegionalSeparator();
+    void commandStopsByMessageWritingNothing();
+    void commandStopsByErrorWritingNothing();
 
     void computesTheJet_data();
     void computesTheJet();
@@ -96,6 +115,7 @@ private slots:
     void denseJetLimitOfEachNozzle_data();
     void denseJetLimitOfEachNozzle();
     void longJetNearTheLimitNeedsAHugePressure();
+    void itemsOutsideTheTablesAreRejected_data();
     void itemsOutsideTheTablesAreRejected();
 
     void typedTextNamingAnItemSelectsIt_data();
@@ -109,6 +129,7 @@ private slots:
     void tabOrder();
     void memoHoldsTheCodeExcerpts();
     void resultFitsItsBox();
+    void codeMemoIsOnTheWindowColourAsTheFixtureMemo();
 };
 
 void TestHydrant::startUpShowsTheDefaultJet()
@@ -117,6 +138,99 @@ void TestHydrant::startUpShowsTheDefaultJet()
     TForm1 window(&services);
     window.FormActivate();
     QCOMPARE(window.TabSheet2->Edx2->text(), DefaultResult);
+}
+
+// The page's start-up state and the command's default input are the same:
+// hydrocalc takes its defaults from the input.
+void TestHydrant::startUpDefaultsAreTheCommandsDefaults()
+{
+    ScriptedServices services;
+    HydrantPage page(services);
+    page.setStartupDefaults();
+    const HydrantInput defaults;
+    QCOMPARE(page.Cbx1->currentIndex(), defaults.hoseMaterial);
+    QCOMPARE(page.Cbx2->currentIndex(), defaults.hoseDiameter);
+    QCOMPARE(page.Cbx3->currentIndex(), defaults.hoseLength);
+    QCOMPARE(page.Cbx4->currentIndex(), defaults.nozzle);
+    QCOMPARE(page.Cbx4->currentText(), QStringLiteral("19mm"));
+    QCOMPARE(page.edx1->text().toStdString(), defaults.denseJetLength);
+    QVERIFY(services.boxes.empty());
+    QCOMPARE(page.Edx2->text(), QString());  // selecting computes nothing
+}
+
+// One output, the text of Edx2 as the page shows it, with the full figures
+// behind its two numbers.
+void TestHydrant::commandWritesTheJetWithItsFigures()
+{
+    const command::Outcome outcome = HydrantCommand(HydrantInput{});
+    QVERIFY(!outcome.stop);
+    QCOMPARE(outcome.outputs.size(), std::size_t{1});
+    const command::Output& box = outcome.outputs.front();
+    QCOMPARE(box.kind, command::Output::Kind::Text);
+    QCOMPARE(box.control, std::string("Edx2"));
+    QCOMPARE(QString::fromStdString(box.text), DefaultResult);
+
+    const HydrantJet jet = std::get<HydrantJet>(HydrantJetFlow(12, {0, 1, 1, 2}));
+    QCOMPARE(box.figures.size(), std::size_t{2});
+    QCOMPARE(box.figures[0].name, std::string("flow"));
+    QCOMPARE(box.figures[0].value, jet.jetFlow);
+    QCOMPARE(box.figures[1].name, std::string("outletPressure"));
+    QCOMPARE(box.figures[1].value, jet.outletPressure);
+    QCOMPARE(numeric::fixedText(box.figures[1].value, 1, 2), std::string("19.69"));
+}
+
+void TestHydrant::commandReadsWithTheRegionalSeparator_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("expected");  // the result, or the message
+
+    QTest::newRow("point") << "12.5" << "." << resultText("5.28", "20.71");
+    QTest::newRow("comma") << "12,5" << "," << resultText("5.28", "20.71");
+    QTest::newRow("point where the comma is the separator") << "12.5" << "," << "错了吧";
+    QTest::newRow("comma where the point is the separator") << "12,5" << "." << "错了吧";
+}
+
+void TestHydrant::commandReadsWithTheRegionalSeparator()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, separator);
+    QFETCH(QString, expected);
+
+    HydrantInput input;
+    input.denseJetLength = typed.toStdString();
+    input.decimalSeparator = separator.toStdString();
+    const command::Outcome outcome = HydrantCommand(input);
+    if (outcome.stop) {
+        QVERIFY(outcome.stoppedByMessage());
+        QCOMPARE(QString::fromStdString(outcome.stop->text), expected);
+        QVERIFY(outcome.outputs.empty());
+    } else {
+        QCOMPARE(QString::fromStdString(outcome.find("Edx2")->text), expected);
+    }
+}
+
+void TestHydrant::commandStopsByMessageWritingNothing()
+{
+    HydrantInput input;
+    input.denseJetLength = "0";
+    const command::Outcome outcome = HydrantCommand(input);
+    QVERIFY(outcome.stoppedByMessage());
+    QCOMPARE(QString::fromStdString(outcome.stop->text), QStringLiteral("充实水柱不能小于等于零"));
+    QVERIFY(outcome.outputs.empty());
+}
+
+// For an absurdly long jet the jet coefficient leaves the double range; the
+// result is written only at the end, so nothing was written before the fault.
+void TestHydrant::commandStopsByErrorWritingNothing()
+{
+    HydrantInput input;
+    input.nozzle = 3;
+    input.denseJetLength = "1e300";
+    const command::Outcome outcome = HydrantCommand(input);
+    QVERIFY(outcome.stoppedByError());
+    QCOMPARE(outcome.stop->text, std::string("Floating point overflow."));
+    QVERIFY(outcome.outputs.empty());
 }
 
 void TestHydrant::computesTheJet_data()
@@ -197,8 +311,7 @@ void TestHydrant::overflowGoesToTheErrorReport()
     QCOMPARE(started.services.errorTexts(), QStringList{QStringLiteral("Floating point overflow.")});
     QCOMPARE(started.services.boxes.size(), std::size_t{1});
     QCOMPARE(started.page->Edx2->text(), DefaultResult);
-
-    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, HydrantJetFlow(1e300, {0, 1, 1, 3}));
+    QVERIFY(!started.page->Button2Click());  // which ends the start-up calculations
 }
 
 void TestHydrant::denseJetLimitOfEachNozzle_data()
@@ -220,10 +333,12 @@ void TestHydrant::denseJetLimitOfEachNozzle()
     QFETCH(double, firstRefused);
 
     const HoseAndNozzleItems items{0, 1, 1, nozzle};
-    QVERIFY(std::holds_alternative<HydrantJet>(HydrantJetFlow(lastComputed, items)));
-    const HydrantOutcome beyond = HydrantJetFlow(firstRefused, items);
-    QVERIFY(std::holds_alternative<HydrantRefusal>(beyond));
-    QCOMPARE(std::get<HydrantRefusal>(beyond), HydrantRefusal::DenseJetTooLong);
+    const command::Outcome computed = HydrantCommand(inputOf(items, QByteArray::number(lastComputed).constData()));
+    QVERIFY(!computed.stop);
+    QVERIFY(computed.find("Edx2"));
+    const command::Outcome beyond = HydrantCommand(inputOf(items, QByteArray::number(firstRefused).constData()));
+    QVERIFY(beyond.stoppedByMessage());
+    QCOMPARE(QString::fromStdString(beyond.stop->text), QStringLiteral("充实水柱太大了没有试验数据不能计算"));
 }
 
 void TestHydrant::longJetNearTheLimitNeedsAHugePressure()
@@ -233,15 +348,32 @@ void TestHydrant::longJetNearTheLimitNeedsAHugePressure()
     QCOMPARE(jetText(jet), resultText("211.54", "20588.56"));
 }
 
-// The page never passes such items; a tool reusing the calculation learns
-// of its mistake instead of reading beyond a table.
+void TestHydrant::itemsOutsideTheTablesAreRejected_data()
+{
+    QTest::addColumn<HoseAndNozzleItems>("items");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("material 2") << HoseAndNozzleItems{2, 1, 1, 2} << "请从下拉列表中选择龙带材质";
+    QTest::newRow("diameter 3") << HoseAndNozzleItems{0, 3, 1, 2} << "请从下拉列表中选择龙带直径";
+    QTest::newRow("length -1") << HoseAndNozzleItems{0, 1, -1, 2} << "请从下拉列表中选择龙带长度";
+    QTest::newRow("nozzle 4") << HoseAndNozzleItems{0, 1, 1, 4} << "请从下拉列表中选择水抢口径";
+    QTest::newRow("length before nozzle") << HoseAndNozzleItems{0, 1, 2, -1} << "请从下拉列表中选择龙带长度";
+    QTest::newRow("material before a bad Sk") << HoseAndNozzleItems{-1, 1, 1, 2} << "请从下拉列表中选择龙带材质";
+}
+
+// hydrocalc passes indexes as given on its command line: one outside a
+// table is refused with the message for a selector naming no item, and the
+// calculation itself never reads beyond a table.
 void TestHydrant::itemsOutsideTheTablesAreRejected()
 {
-    QVERIFY(!withinTables({2, 0, 0, 0}));
-    QVERIFY(!withinTables({0, 3, 0, 0}));
-    QVERIFY(!withinTables({0, 0, -1, 0}));
-    QVERIFY(!withinTables({0, 0, 0, 4}));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, HydrantJetFlow(12, {0, 1, 1, 4}));
+    QFETCH(HoseAndNozzleItems, items);
+    QFETCH(QString, message);
+
+    const command::Outcome outcome = HydrantCommand(inputOf(items, "abc"));
+    QVERIFY(outcome.stoppedByMessage());
+    QCOMPARE(QString::fromStdString(outcome.stop->text), message);
+    QVERIFY(outcome.outputs.empty());
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, HydrantJetFlow(12, items));
 }
 
 void TestHydrant::typedTextNamingAnItemSelectsIt_data()
@@ -318,7 +450,7 @@ void TestHydrant::nothingSelectedYetIsReported()
 {
     ScriptedServices services;
     HydrantPage page(services);
-    QVERIFY(runHandler(services, [&] { page.Button2Click(); }));
+    QVERIFY(page.Button2Click());
     QCOMPARE(services.informationTexts(), QStringList{QStringLiteral("请从下拉列表中选择龙带长度")});
     QCOMPARE(page.Edx2->text(), QString());
 }
@@ -446,6 +578,18 @@ void TestHydrant::resultFitsItsBox()
     const QFontMetrics metrics(box->font());
     const int frameAndMargins = 8;
     QVERIFY(metrics.horizontalAdvance(box->text()) <= box->contentsRect().width() - frameAndMargins);
+}
+
+// Both reference memos, described alike, are drawn on the window's own
+// background.
+void TestHydrant::codeMemoIsOnTheWindowColourAsTheFixtureMemo()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    const QPalette code = window.TabSheet2->Memo1->palette();
+    QCOMPARE(code.color(QPalette::Base), code.color(QPalette::Window));
+    QCOMPARE(code.color(QPalette::Base), window.TabSheet4->Memo3->palette().color(QPalette::Base));
+    QVERIFY(code.color(QPalette::Base) != QColor(212, 208, 200));
 }
 
 QTEST_MAIN(TestHydrant)

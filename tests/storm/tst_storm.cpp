@@ -1,9 +1,9 @@
-#include "storm/rainfall_intensity.h"
+#include "storm/storm_command.h"
 #include "storm/storm_page.h"
 
 #include "app/Unit1.h"
 #include "ui/form_builder.h"
-#include "numeric/faults.h"
+#include "numeric/number_text.h"
 #include "tests/support/scripted_services.h"
 
 #include <QFontInfo>
@@ -20,8 +20,6 @@
 #include <memory>
 
 using BoxTexts = QMap<QString, QString>;
-
-Q_DECLARE_METATYPE(numeric::FloatFaultKind)
 
 namespace {
 
@@ -57,9 +55,23 @@ QStringList gridRow(const QTableWidget* grid, int row)
     return cells;
 }
 
-storm::RainfallInputs defaultRainfall()
+QString shown(const std::string& utf8)
 {
-    return {5.838, 0.745, 0, 0.442, 10, 1, 1.0, 0.5};
+    return QString::fromStdString(utf8);
+}
+
+QStringList shownLines(const command::Output& memo)
+{
+    QStringList lines;
+    for (const std::string& line : memo.lines) lines << shown(line);
+    return lines;
+}
+
+QStringList figureNames(const command::Output& output)
+{
+    QStringList names;
+    for (const command::Figure& figure : output.figures) names << shown(figure.name);
+    return names;
 }
 
 }  // namespace
@@ -72,9 +84,11 @@ private slots:
     void cleanup();
 
     void startUpFillsMemoAndTable();
+    void startUpDefaultsAreTheCommandsDefaults();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void tabOrder();
+    void gridTakesTheFocusByTabInItsPlace();
     void memoScrollsToItsLastLine();
 
     void designFlow_data();
@@ -86,6 +100,13 @@ private slots:
     void rainfallFaultKinds_data();
     void rainfallFaultKinds();
     void secondPressReplacesTheLines();
+
+    void rainfallCommandWritesTheMemoWithItsFigures();
+    void commandsReadWithTheRegionalSeparator();
+    void rainfallCommandStopsByMessageWritingNothing();
+    void rainfallCommandStopsByErrorWritingNothing();
+    void sewerCommandWritesEachColumnWithItsFigures();
+    void sewerCommandStopsByMessageWritingNothing();
 
     void sewerTable_data();
     void sewerTable();
@@ -139,6 +160,32 @@ void TestStorm::startUpFillsMemoAndTable()
     QCOMPARE(gridRow(page->StringGrid2, 2), Slope3Velocities);
 }
 
+// The boxes start with the texts the commands take by default, and the
+// page writes its own grid headings: hydrocalc and the window agree.
+void TestStorm::startUpDefaultsAreTheCommandsDefaults()
+{
+    ScriptedServices pageServices;
+    StormPage alone(pageServices);
+    QCOMPARE(form::cellText(alone.StringGrid2, 0, 0), QString());
+    alone.setStartupDefaults();
+    QCOMPARE(form::cellText(alone.StringGrid2, 0, 0), "管径(mm)");
+    QCOMPARE(form::cellText(alone.StringGrid2, 0, 1), "流量(l/s)");
+    QCOMPARE(form::cellText(alone.StringGrid2, 0, 2), "流速(m/s)");
+    QCOMPARE(gridRow(alone.StringGrid2, 0), (QStringList{"300", "400", "500", "600", "700", "800", "900", "1000"}));
+    QCOMPARE(gridRow(alone.StringGrid2, 1), QStringList(8, QString()));  // nothing computed
+    QVERIFY(form::memoLines(alone.Memo2).isEmpty());
+    QVERIFY(pageServices.boxes.empty());
+
+    const storm::StormRainfallInput rainfall;
+    const QStringList typed{shown(rainfall.A1), shown(rainfall.C), shown(rainfall.b), shown(rainfall.n),
+                            shown(rainfall.t),  shown(rainfall.P), shown(rainfall.F), shown(rainfall.psi)};
+    QCOMPARE(typed, (QStringList{alone.Edy1->text(), alone.Edy2->text(), alone.Edy3->text(), alone.Edy4->text(),
+                                 alone.Edy5->text(), alone.Edy6->text(), alone.Edy7->text(), alone.Edy8->text()}));
+    QCOMPARE(typed, (QStringList{"5.838", "0.745", "0", "0.442", "10", "1", "1.0", "0.5"}));
+    QCOMPARE(alone.Edy9->text(), shown(storm::StormSewerInput{}.slope));
+    QCOMPARE(alone.Edy9->text(), "3");
+}
+
 void TestStorm::controlsAtTheirPlaces_data()
 {
     QTest::addColumn<QString>("name");
@@ -173,13 +220,12 @@ void TestStorm::controlsAtTheirPlaces()
     }
 }
 
-// The grid takes no focus, so the tab key passes from the slope box
-// straight to its button.
+// The grid has its place between the slope box and its button.
 void TestStorm::tabOrder()
 {
-    const QList<QWidget*> expected{page->Memo2, page->Edy5, page->Edy6, page->Button3, page->Edy1,
-                                   page->Edy2,  page->Edy3, page->Edy4, page->Edy7,    page->Edy8,
-                                   page->Edy9,  page->Button5};
+    const QList<QWidget*> expected{page->Memo2, page->Edy5, page->Edy6, page->Button3,     page->Edy1,
+                                   page->Edy2,  page->Edy3, page->Edy4, page->Edy7,        page->Edy8,
+                                   page->Edy9,  page->StringGrid2,       page->Button5};
     QList<QWidget*> chain;
     QWidget* widget = page->Memo2;
     do {
@@ -187,6 +233,38 @@ void TestStorm::tabOrder()
         widget = widget->nextInFocusChain();
     } while (widget != page->Memo2);
     QCOMPARE(chain, expected);
+}
+
+// Tab reaches the grid from the slope box, shows the focus on its current
+// cell, and leaves it for the button rather than walking its cells; the
+// keyboard edits no cell.
+void TestStorm::gridTakesTheFocusByTabInItsPlace()
+{
+    window->show();
+    window->PageControl1->setCurrentIndex(4);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTableWidget* grid = page->StringGrid2;
+    const QImage unfocused = grid->grab().toImage();
+
+    page->Edy9->setFocus();
+    QTest::keyClick(page->Edy9, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(grid->currentIndex().isValid());
+    QVERIFY(grid->grab().toImage() != unfocused);
+
+    const QString cell = form::cellText(grid, grid->currentColumn(), grid->currentRow());
+    QTest::keyClick(grid, Qt::Key_5);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(!grid->isPersistentEditorOpen(grid->currentItem()));
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(form::cellText(grid, grid->currentColumn(), grid->currentRow()), cell);
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page->Button5);
+    QTest::keyClick(page->Button5, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), grid);
 }
 
 // The seven lines in the 14-pixel face are taller than the memo: it shows
@@ -305,43 +383,35 @@ void TestStorm::faultsReachTheGeneralErrorReport()
 
 void TestStorm::rainfallFaultKinds_data()
 {
-    using Kind = numeric::FloatFaultKind;
-    QTest::addColumn<double>("b");
-    QTest::addColumn<double>("t");
-    QTest::addColumn<double>("n");
-    QTest::addColumn<double>("A1");
-    QTest::addColumn<double>("F");
-    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<BoxTexts>("boxes");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("t + b = 0") << -10.0 << 10.0 << 0.442 << 5.838 << 1.0 << Kind::DivisionByZero;
-    QTest::newRow("b < -t") << -20.0 << 10.0 << 0.442 << 5.838 << 1.0 << Kind::InvalidOperation;
-    QTest::newRow("negative t, b = 0, whole n") << 0.0 << -5.0 << 1.0 << 5.838 << 1.0 << Kind::InvalidOperation;
-    QTest::newRow("duration term vanishes") << 0.0 << 1e-300 << 20.0 << 5.838 << 1.0 << Kind::DivisionByZero;
-    QTest::newRow("duration term beyond range") << 0.0 << 1e-300 << -20.0 << 5.838 << 1.0 << Kind::Overflow;
-    QTest::newRow("q beyond double") << 0.0 << 10.0 << 0.442 << 1e307 << 1.0 << Kind::Overflow;
-    QTest::newRow("Q beyond double") << 0.0 << 10.0 << 0.442 << 5.838 << 1e307 << Kind::Overflow;
+    const QString invalid = "Invalid floating point operation.";
+    const QString division = "Floating point division by zero.";
+    const QString overflow = "Floating point overflow.";
+    QTest::newRow("t + b = 0") << BoxTexts{{"b", "-10"}} << division;
+    QTest::newRow("b < -t") << BoxTexts{{"b", "-20"}} << invalid;
+    QTest::newRow("negative t, b = 0, whole n") << BoxTexts{{"t", "-5"}, {"n", "1"}} << invalid;
+    QTest::newRow("duration term vanishes") << BoxTexts{{"t", "1e-300"}, {"n", "20"}} << division;
+    QTest::newRow("duration term beyond range") << BoxTexts{{"t", "1e-300"}, {"n", "-20"}} << overflow;
+    QTest::newRow("q beyond double") << BoxTexts{{"A1", "1e307"}} << overflow;
+    QTest::newRow("Q beyond double") << BoxTexts{{"F", "1e307"}} << overflow;
 }
 
+// Each fault of the calculation stops the command with its general error
+// text; the memo is written only at the end, so nothing was written before.
 void TestStorm::rainfallFaultKinds()
 {
-    QFETCH(double, b);
-    QFETCH(double, t);
-    QFETCH(double, n);
-    QFETCH(double, A1);
-    QFETCH(double, F);
-    QFETCH(numeric::FloatFaultKind, kind);
-    storm::RainfallInputs inputs = defaultRainfall();
-    inputs.b = b;
-    inputs.t = t;
-    inputs.n = n;
-    inputs.A1 = A1;
-    inputs.F = F;
-    try {
-        storm::StormDesignFlow(inputs);
-        QFAIL("no fault");
-    } catch (const numeric::FloatFault& fault) {
-        QCOMPARE(fault.kind(), kind);
-    }
+    QFETCH(BoxTexts, boxes);
+    QFETCH(QString, error);
+    storm::StormRainfallInput input;
+    const QMap<QString, std::string*> fields{{"A1", &input.A1}, {"b", &input.b}, {"n", &input.n},
+                                             {"t", &input.t},   {"F", &input.F}};
+    for (auto it = boxes.begin(); it != boxes.end(); ++it) *fields.value(it.key()) = it.value().toStdString();
+    const command::Outcome outcome = storm::StormRainfallCommand(input);
+    QVERIFY(outcome.stoppedByError());
+    QCOMPARE(shown(outcome.stop->text), error);
+    QVERIFY(outcome.outputs.empty());
 }
 
 void TestStorm::secondPressReplacesTheLines()
@@ -349,6 +419,112 @@ void TestStorm::secondPressReplacesTheLines()
     page->Button3->click();
     page->Button3->click();
     QCOMPARE(form::memoLines(page->Memo2), StartUpLines);
+}
+
+void TestStorm::rainfallCommandWritesTheMemoWithItsFigures()
+{
+    const command::Outcome outcome = storm::StormRainfallCommand(storm::StormRainfallInput{});
+    QVERIFY(!outcome.stop);
+    QCOMPARE(outcome.outputs.size(), std::size_t{1});
+    const command::Output& memo = outcome.outputs.front();
+    QCOMPARE(memo.kind, command::Output::Kind::Lines);
+    QCOMPARE(memo.control, std::string("Memo2"));
+    QCOMPARE(shownLines(memo), StartUpLines);
+    QCOMPARE(figureNames(memo), (QStringList{"duration", "returnPeriod", "area", "runoff", "intensity", "flow"}));
+    QCOMPARE(memo.figures[0].value, 10.0);
+    QCOMPARE(memo.figures[1].value, 1.0);
+    QCOMPARE(memo.figures[2].value, 1.0);
+    QCOMPARE(memo.figures[3].value, 0.5);
+    // Each figure is the value its line shows: the line holds its text.
+    for (std::size_t i = 0; i < memo.figures.size(); ++i) {
+        const int width = i < 4 ? 5 : 1;
+        const QString text = shown(numeric::fixedText(memo.figures[i].value, width, 2));
+        QVERIFY2(StartUpLines[qsizetype(i) + 1].contains("=" + text), qPrintable(text));
+    }
+}
+
+void TestStorm::commandsReadWithTheRegionalSeparator()
+{
+    storm::StormRainfallInput rainfall;
+    rainfall.decimalSeparator = ",";
+    rainfall.A1 = "5,838";
+    rainfall.C = "0,745";
+    rainfall.n = "0,442";
+    rainfall.F = "1,0";
+    rainfall.psi = "0,5";
+    QCOMPARE(shownLines(*storm::StormRainfallCommand(rainfall).find("Memo2")), StartUpLines);
+    rainfall.psi = "0.5";
+    const command::Outcome refused = storm::StormRainfallCommand(rainfall);
+    QVERIFY(refused.stoppedByMessage());
+    QCOMPARE(shown(refused.stop->text), "错了吧");
+
+    storm::StormSewerInput sewer;
+    sewer.decimalSeparator = ",";
+    sewer.slope = "3,0";
+    QCOMPARE(shown(storm::StormSewerCommand(sewer).find("StringGrid2", 8, 1)->text), "1313.21");
+    sewer.slope = "3.0";
+    QCOMPARE(shown(storm::StormSewerCommand(sewer).stop->text), "错了吧");
+}
+
+// A bad box or a failed check stops before anything is written.
+void TestStorm::rainfallCommandStopsByMessageWritingNothing()
+{
+    storm::StormRainfallInput input;
+    input.P = "-1";
+    const command::Outcome outcome = storm::StormRainfallCommand(input);
+    QVERIFY(outcome.stoppedByMessage());
+    QCOMPARE(shown(outcome.stop->text), "重现期不能小于等于0");
+    QVERIFY(outcome.outputs.empty());
+}
+
+void TestStorm::rainfallCommandStopsByErrorWritingNothing()
+{
+    storm::StormRainfallInput input;
+    input.t = "10";
+    input.b = "-10";
+    const command::Outcome outcome = storm::StormRainfallCommand(input);
+    QVERIFY(outcome.stoppedByError());
+    QCOMPARE(shown(outcome.stop->text), "Floating point division by zero.");
+    QVERIFY(outcome.outputs.empty());
+}
+
+// Column by column from 300 mm: the capacity in row 1, then the velocity in
+// row 2, each with its diameter.
+void TestStorm::sewerCommandWritesEachColumnWithItsFigures()
+{
+    const command::Outcome outcome = storm::StormSewerCommand(storm::StormSewerInput{});
+    QVERIFY(!outcome.stop);
+    QCOMPARE(outcome.outputs.size(), std::size_t{16});
+    for (int column = 1; column <= 8; ++column) {
+        const command::Output& capacity = outcome.outputs[std::size_t(2 * (column - 1))];
+        const command::Output& velocity = outcome.outputs[std::size_t(2 * (column - 1) + 1)];
+        for (const command::Output* cell : {&capacity, &velocity}) {
+            QCOMPARE(cell->kind, command::Output::Kind::Cell);
+            QCOMPARE(cell->control, std::string("StringGrid2"));
+            QCOMPARE(cell->column, column);
+            QCOMPARE(cell->figures.size(), std::size_t{2});
+            QCOMPARE(cell->figures[0].name, std::string("diameter"));
+            QCOMPARE(cell->figures[0].value, 200.0 + 100.0 * column);
+        }
+        QCOMPARE(capacity.row, 1);
+        QCOMPARE(shown(capacity.text), Slope3Capacities[column - 1]);
+        QCOMPARE(capacity.figures[1].name, std::string("flow"));
+        QCOMPARE(numeric::fixedText(capacity.figures[1].value, 1, 2), capacity.text);
+        QCOMPARE(velocity.row, 2);
+        QCOMPARE(shown(velocity.text), Slope3Velocities[column - 1]);
+        QCOMPARE(velocity.figures[1].name, std::string("velocity"));
+        QCOMPARE(numeric::fixedText(velocity.figures[1].value, 1, 2), velocity.text);
+    }
+}
+
+void TestStorm::sewerCommandStopsByMessageWritingNothing()
+{
+    storm::StormSewerInput input;
+    input.slope = "0";
+    const command::Outcome outcome = storm::StormSewerCommand(input);
+    QVERIFY(outcome.stoppedByMessage());
+    QCOMPARE(shown(outcome.stop->text), "坡度不能小于等于0");
+    QVERIFY(outcome.outputs.empty());
 }
 
 void TestStorm::sewerTable_data()
