@@ -123,6 +123,11 @@ void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome,
 
 }  // namespace
 
+std::string SprinklerMessageText(SprinklerMessage message)
+{
+    return text(message == SprinklerMessage::DataFileFailure ? Text::DataFileFailure : Text::ReportFileFailure);
+}
+
 SprinklerComputeOutcome SprinklerComputeCommand(const SprinklerComputeInput& input)
 {
     SprinklerComputeOutcome result;

@@ -77,6 +77,13 @@ struct SprinklerComputeOutcome {
 // written whole.
 SprinklerComputeOutcome SprinklerComputeCommand(const SprinklerComputeInput& input);
 
+// The page's two messages.
+enum class SprinklerMessage {
+    DataFileFailure,    // the data file cannot be opened or read, or allows no solution
+    ReportFileFailure,  // the report cannot be formed, written or shown
+};
+std::string SprinklerMessageText(SprinklerMessage message);
+
 // The information text that lists the branch lines left out of the network
 // (the data-file line where each starts and the node it was to join), one a
 // line, at most `shownAtMost` of them followed by how many more there are.

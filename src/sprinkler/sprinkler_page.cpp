@@ -1,22 +1,24 @@
 #include "sprinkler_page.h"
 
 #include "compute_command.h"
+#include "report_name.h"
 #include "text_files.h"
 
-#include "ui/handler_runner.h"
-#include "ui/window_services.h"
 #include "ui/form_builder.h"
+#include "ui/outcome_view.h"
+#include "ui/report_view.h"
+#include "ui/window_services.h"
 #include "numeric/faults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
-#include <optional>
-#include <string>
-#include <variant>
+#include <new>
+#include <utility>
 
 using namespace sprinkler;
 
@@ -25,28 +27,31 @@ namespace {
 const WindowServices::FileDialog OpenDialog1{QStringLiteral("打开数据文件"), QStringLiteral("数据文件(*.txt)")};
 const WindowServices::FileDialog SaveDialog1{QStringLiteral("计算结果保存为"), QStringLiteral("数据文件(*.dat)")};
 
+// An information box lists at most this many branch lines left out.
+constexpr std::size_t ListedUnattachedBranches = 20;
 
-// A name has an extension when, of the characters that can end a name part,
-// the last one is a dot. The slash counts with the backslash and the colon:
-// the dialog gives paths with slashes, and a dot in a folder name makes no
-// extension.
-QString withReportExtension(const QString& name)
+// The command takes paths as the system's bytes; the page keeps them as text.
+std::string nativePath(const QString& path)
 {
-    for (qsizetype i = name.size() - 1; i >= 0; --i) {
-        const QChar c = name[i];
-        if (c == QLatin1Char('.')) return name;
-        if (c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('/')) break;
-    }
-    return name + QStringLiteral(".dat");
+    return QFile::encodeName(path).toStdString();
 }
 
-// One line of the memo for each line of the file, whatever its line ends.
-QString memoText(QString text)
+QString pathText(const std::string& path)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return text;
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString qText(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The data file's text in UTF-8, or nothing when it cannot be read.
+std::optional<std::string> dataFileText(const QString& path)
+{
+    const std::optional<QString> text = readDataFileText(path);
+    if (!text) return std::nullopt;
+    return text->toStdString();
 }
 
 }  // namespace
@@ -62,71 +67,79 @@ void SprinklerPage::buildControls()
     GroupBox11 = form::groupBox(this, "GroupBox11", QString(), {0, 0, 609, 327});
     BitBtn2 = form::button(GroupBox11, "BitBtn2", QStringLiteral("打开数据文件"), {16, 15, 75, 25});
     BitBtn3 = form::button(GroupBox11, "BitBtn3", QStringLiteral("计    算"), {118, 15, 74, 25});
-    Memo4 = form::memo(GroupBox11, "Memo4", {2, 45, 605, 280}, form::songtiFont(12), true);
-    // A vertical scroll bar only; a line too long for the memo (a long path
-    // after "结果保存在：") wraps instead of running out of sight. The rows
-    // and rule lines fit its width, so the columns stay under their headings.
-    Memo4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The report's rows and rule lines fit the memo's width, so the columns
+    // stay under their headings; a longer line (a long path after
+    // "结果保存在：", a long line of a data file) scrolls sideways.
+    Memo4 = new ReportView(GroupBox11);
+    Memo4->setObjectName(QStringLiteral("Memo4"));
+    Memo4->setGeometry(2, 45, 605, 280);
+    Memo4->setFont(form::songtiFont(12));
     Memo4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo4->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     setTabOrder(Memo4, BitBtn3);
     setTabOrder(BitBtn3, BitBtn2);
 
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { BitBtn2Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { runHandler(services_, [this] { BitBtn3Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
-void SprinklerPage::BitBtn2Click()
+void SprinklerPage::setStartupDefaults()
+{
+}
+
+bool SprinklerPage::BitBtn2Click()
 {
     const std::optional<QString> chosen = services_.openFile(OpenDialog1);
-    if (!chosen) return;
+    if (!chosen) return true;
     DataFileName = *chosen;
     Memo4->clear();
-    const std::optional<QString> text = readDataFileText(DataFileName);
-    if (!text) throw numeric::Fault("Cannot open file \"" + QDir::toNativeSeparators(DataFileName).toStdString() + "\"");
-    showText(*text);
+    const command::Outcome outcome = command::run([this](command::Outcome&) {
+        std::optional<std::string> text = dataFileText(DataFileName);
+        if (!text)
+            throw numeric::Fault("Cannot open file \"" + QDir::toNativeSeparators(DataFileName).toStdString() + "\"");
+        Memo4->setText(std::move(*text));
+    });
+    return showOutcome(*this, outcome, services_);
 }
 
-void SprinklerPage::BitBtn3Click()
+bool SprinklerPage::BitBtn3Click()
 {
-    // The network lives for this command only and is released when it ends,
-    // whichever way it ends.
-    std::variant<SolvedNetwork, QString> solved = SolveDataFile(DataFileName);
-    if (const QString* message = std::get_if<QString>(&solved)) {
-        services_.information(*message);
-        return;
-    }
-    if (!WriteReport(std::get<SolvedNetwork>(solved))) services_.information(ReportFileFailure());
+    SprinklerComputeInput input;
+    input.dataFile = nativePath(DataFileName);
+    input.chooseReportName = [this] { return chooseReportName(); };
+    SprinklerComputeOutcome result = SprinklerComputeCommand(input);
+    if (!result.reportFile.empty()) ResultFileName = pathText(result.reportFile);
+    if (result.succeeded()) showReport(result);
+    const bool withoutError = showOutcome(*this, result.outcome, services_);
+    if (result.succeeded() && !result.unattached.empty())
+        services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));
+    return withoutError;
 }
 
-bool SprinklerPage::WriteReport(const SolvedNetwork& solved)
+std::optional<std::string> SprinklerPage::chooseReportName()
 {
     const std::optional<QString> chosen =
         services_.saveFile(SaveDialog1, [this](const QString& name) { return SaveDialog1CanClose(name); });
-    if (!chosen) return true;
-    ResultFileName = withReportExtension(*chosen);
+    if (!chosen) return std::nullopt;
+    return nativePath(*chosen);
+}
 
-    // The whole report is formed before the file is touched, so a failure
-    // leaves the user's earlier file as it was.
-    const std::optional<std::string> report = FormReportFor(ResultFileName, solved);
-    if (!report || !writeGbkFile(ResultFileName, *report)) return false;
-
+// The memo shows the report as written. It is cleared first: a report that
+// cannot be shown whole leaves it empty, with the report-file message.
+void SprinklerPage::showReport(SprinklerComputeOutcome& result)
+{
     Memo4->clear();
-    const std::optional<QString> shown = readGbkFile(ResultFileName);
-    if (!shown) return false;
-    showText(*shown);
-    return true;
+    try {
+        Memo4->setText(std::move(result.report));
+    } catch (const std::bad_alloc&) {
+        result.outcome.message(SprinklerMessageText(SprinklerMessage::ReportFileFailure));
+    }
 }
 
 bool SprinklerPage::SaveDialog1CanClose(const QString& chosenName)
 {
-    ResultFileName = withReportExtension(chosenName);
+    ResultFileName = pathText(withReportExtension(nativePath(chosenName)));
     if (!QFileInfo::exists(ResultFileName)) return true;
     return services_.confirm(ResultFileName + QStringLiteral("已经存在,替换？"));
-}
-
-void SprinklerPage::showText(const QString& text)
-{
-    Memo4->setPlainText(memoText(text));
 }

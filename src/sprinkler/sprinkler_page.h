@@ -3,13 +3,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+
 class QGroupBox;
-class QPlainTextEdit;
 class QPushButton;
+class ReportView;
 class WindowServices;
 
 namespace sprinkler {
-struct SolvedNetwork;
+struct SprinklerComputeOutcome;
 }  // namespace sprinkler
 
 // The page "自动喷洒": a sprinkler network read from a data file, solved, and
@@ -19,10 +22,15 @@ class SprinklerPage : public QWidget {
 public:
     SprinklerPage(WindowServices& services, QWidget* parent = nullptr);
 
+    // The page has nothing to set at start-up: it stays empty until a data
+    // file is opened.
+    void setStartupDefaults();
+
+    // Each handler returns false when it ended with the general error report.
     // Opens a data file and shows it.
-    void BitBtn2Click();
+    bool BitBtn2Click();
     // Reads the data file again, solves the network and writes the report.
-    void BitBtn3Click();
+    bool BitBtn3Click();
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -30,7 +38,7 @@ public:
     QGroupBox* GroupBox11;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
-    QPlainTextEdit* Memo4;
+    ReportView* Memo4;
 
     // The data file last opened and the report last named; empty at start.
     QString DataFileName;
@@ -38,9 +46,8 @@ public:
 
 private:
     void buildControls();
-    // False when the report could not be formed, written or shown.
-    bool WriteReport(const sprinkler::SolvedNetwork& solved);
-    void showText(const QString& text);
+    std::optional<std::string> chooseReportName();
+    void showReport(sprinkler::SprinklerComputeOutcome& result);
 
     WindowServices& services_;
 };

@@ -1,4 +1,5 @@
 #include "sprinkler/sprinkler_page.h"
+#include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
 
@@ -7,7 +8,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -112,6 +112,8 @@ private:
     // Opens a data file of the given text through the page's open command.
     void openDataFile(const QByteArray& text, const QString& name = QStringLiteral("data.txt"));
     QStringList folderEntries() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden); }
+    // What the memo shows: its lines, one a line.
+    QString memoText() const { return page_->Memo4->lines().join(QLatin1Char('\n')); }
 
     std::unique_ptr<QTemporaryDir> folder_;
     QString previousFolder_;
@@ -158,8 +160,9 @@ void TestSprinklerPage::buildsPage()
     QCOMPARE(page.Memo4->objectName(), "Memo4");
     QCOMPARE(page.Memo4->geometry(), QRect(2, 45, 605, 280));
     QVERIFY(page.Memo4->isReadOnly());
-    QVERIFY(page.Memo4->toPlainText().isEmpty());
-    QCOMPARE(page.Memo4->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(memoText().isEmpty());
+    QCOMPARE(page.Memo4->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(page.Memo4->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(page.Memo4->font().pixelSize(), 12);
     QVERIFY(page.DataFileName.isEmpty());
     QVERIFY(page.ResultFileName.isEmpty());
@@ -170,7 +173,7 @@ void TestSprinklerPage::computesWorkedExample()
     const QByteArray data = fixture(QStringLiteral("worked_example.txt"));
     openDataFile(data);
     QCOMPARE(page_->DataFileName, path("data.txt"));
-    QCOMPARE(page_->Memo4->toPlainText(), shownLines(QString::fromLatin1(data)));
+    QCOMPARE(memoText(), shownLines(QString::fromLatin1(data)));
 
     services_->saveAnswers.push_back({QStringLiteral("report")});
     page_->BitBtn3->click();
@@ -179,7 +182,7 @@ void TestSprinklerPage::computesWorkedExample()
     QCOMPARE(page_->ResultFileName, "report.dat");
     const QByteArray golden = fixture(QStringLiteral("worked_example_report.dat"));
     QCOMPARE(contents(path("report.dat")), golden);
-    QCOMPARE(page_->Memo4->toPlainText(), shownLines(decodedGbk(golden)));
+    QCOMPARE(memoText(), shownLines(decodedGbk(golden)));
 
     QCOMPARE(services_->openDialogs.size(), 1u);
     QCOMPARE(services_->openDialogs[0].title, "打开数据文件");
@@ -202,7 +205,7 @@ void TestSprinklerPage::alignsReportColumns()
     QCOMPARE(metrics.horizontalAdvance(
                  QStringLiteral("起点 终点 起点压力  K  节点流量 管道流量  管长  当量长度  管径  水力坡降  流速   损失  终点压力")),
              95 * ascii);
-    const int room = page_->Memo4->viewport()->width() - 2 * qCeil(page_->Memo4->document()->documentMargin());
+    const int room = page_->Memo4->viewport()->width() - 2 * ReportView::TextMargin;
     QVERIFY2(metrics.horizontalAdvance(QString(96, QLatin1Char('-'))) <= room, qPrintable(QString::number(room)));
 }
 
@@ -224,7 +227,7 @@ void TestSprinklerPage::showsDataFile()
     QFETCH(QString, shown);
     openDataFile(file);
     QVERIFY(services_->boxes.empty());
-    QCOMPARE(page_->Memo4->toPlainText(), shown);
+    QCOMPARE(memoText(), shown);
 }
 
 void TestSprinklerPage::keepsEverythingWhenOpenIsCancelled()
@@ -233,7 +236,7 @@ void TestSprinklerPage::keepsEverythingWhenOpenIsCancelled()
     services_->openAnswers.push_back(QString());
     page_->BitBtn2->click();
     QCOMPARE(page_->DataFileName, path("data.txt"));
-    QCOMPARE(page_->Memo4->toPlainText(), "10 160");
+    QCOMPARE(memoText(), "10 160");
     QVERIFY(services_->boxes.empty());
 }
 
@@ -245,7 +248,7 @@ void TestSprinklerPage::reportsUnreadableDataFile()
     services_->openAnswers.push_back(path("missing.txt"));
     page_->BitBtn2->click();
     QCOMPARE(page_->DataFileName, path("missing.txt"));
-    QVERIFY(page_->Memo4->toPlainText().isEmpty());
+    QVERIFY(memoText().isEmpty());
     QCOMPARE(services_->errorTexts(), QStringList{"Cannot open file \"" + path("missing.txt") + "\"."});
 }
 
@@ -284,7 +287,7 @@ void TestSprinklerPage::reportsDataFileFailures()
 
     if (opened) openDataFile(file);
     if (removedAfterOpening) QVERIFY(QFile::remove(path("data.txt")));
-    const QString shownBefore = page_->Memo4->toPlainText();
+    const QString shownBefore = memoText();
     const QStringList filesBefore = folderEntries();
     services_->saveAnswers.push_back({QStringLiteral("report")});
 
@@ -293,7 +296,7 @@ void TestSprinklerPage::reportsDataFileFailures()
     QCOMPARE(services_->informationTexts(), QStringList{message});
     QVERIFY(services_->errorTexts().isEmpty());
     QVERIFY(services_->saveDialogs.empty());
-    QCOMPARE(page_->Memo4->toPlainText(), shownBefore);
+    QCOMPARE(memoText(), shownBefore);
     QCOMPARE(folderEntries(), filesBefore);
 }
 
@@ -336,7 +339,7 @@ void TestSprinklerPage::savesUnderConfirmedName()
     const QByteArray earlier = "earlier report\r\n";
     for (const QString& name : existing) writeFile(path(name), earlier);
     openDataFile(fixture(QStringLiteral("worked_example.txt")));
-    const QString dataShown = page_->Memo4->toPlainText();
+    const QString dataShown = memoText();
     if (!names.isEmpty()) services_->saveAnswers.push_back(names);
     for (const QChar answer : answers) services_->confirmAnswers.push_back(answer == QLatin1Char('y'));
 
@@ -348,14 +351,14 @@ void TestSprinklerPage::savesUnderConfirmedName()
         if (name != written) QCOMPARE(contents(path(name)), earlier);
     }
     if (written.isEmpty()) {
-        QCOMPARE(page_->Memo4->toPlainText(), dataShown);
+        QCOMPARE(memoText(), dataShown);
         QCOMPARE(folderEntries().size(), existing.size() + 1);  // the data file
         return;
     }
     const QString report = decodedGbk(contents(path(written)));
     QVERIFY(report.startsWith("结果保存在：" + written + "\r\n"));
     QCOMPARE(page_->ResultFileName, written);
-    QCOMPARE(page_->Memo4->toPlainText(), shownLines(report));
+    QCOMPARE(memoText(), shownLines(report));
 }
 
 // The report is written through a temporary file: when the disk fills up
@@ -365,7 +368,7 @@ void TestSprinklerPage::keepsEarlierFileWhenWriteFails()
     const QByteArray earlier = "earlier report\r\n";
     writeFile(path("report.dat"), earlier);
     openDataFile(fixture(QStringLiteral("worked_example.txt")));
-    const QString dataShown = page_->Memo4->toPlainText();
+    const QString dataShown = memoText();
     services_->saveAnswers.push_back({QStringLiteral("report")});
     services_->confirmAnswers.push_back(true);
     {
@@ -374,7 +377,7 @@ void TestSprinklerPage::keepsEarlierFileWhenWriteFails()
     }
     QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
     QCOMPARE(contents(path("report.dat")), earlier);
-    QCOMPARE(page_->Memo4->toPlainText(), dataShown);
+    QCOMPARE(memoText(), dataShown);
     QCOMPARE(folderEntries(), (QStringList{"data.txt", "report.dat"}));
 }
 
@@ -393,7 +396,7 @@ void TestSprinklerPage::writesNothingForOperatingAreaZero()
     const QByteArray earlier = "earlier report\r\n";
     if (earlierFile) writeFile(path("report.dat"), earlier);
     openDataFile("10 0\r\n1 80 25 3.5 1.2 2\r\n");
-    const QString dataShown = page_->Memo4->toPlainText();
+    const QString dataShown = memoText();
     services_->saveAnswers.push_back({QStringLiteral("report")});
 
     page_->BitBtn3->click();
@@ -401,7 +404,7 @@ void TestSprinklerPage::writesNothingForOperatingAreaZero()
     QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
     QCOMPARE(QFile::exists(path("report.dat")), earlierFile);
     if (earlierFile) QCOMPARE(contents(path("report.dat")), earlier);
-    QCOMPARE(page_->Memo4->toPlainText(), dataShown);
+    QCOMPARE(memoText(), dataShown);
     QCOMPARE(page_->ResultFileName, "report.dat");
 }
 
