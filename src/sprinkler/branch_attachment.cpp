@@ -3,6 +3,10 @@
 #include "memory_advice.h"
 #include "network_walk.h"
 
+#include <chrono>
+#include <limits>
+#include <new>
+#include <random>
 #include <utility>
 
 namespace sprinkler {
@@ -44,57 +48,150 @@ std::size_t tableSizeFor(std::size_t entries)
     return size;
 }
 
+// A seed nobody can choose node numbers against: from the system's random
+// source, or where it has none, from the clock.
+std::uint64_t randomSeed()
+{
+    try {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+}
+
+std::uint64_t splitMix64(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// Places are held in 32 bits: a network four billion lines or segments long
+// would not fit in memory anyway.
+std::uint32_t narrowed(std::size_t value)
+{
+    if (value >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    return static_cast<std::uint32_t>(value);
+}
+
 }  // namespace
 
-JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments) : mainLine_(mainLine)
+JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
 {
+    std::uint64_t state = randomSeed();
+    for (auto& table : tabulation_) {
+        for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
+    }
     allocate(tableSizeFor(expectedSegments));
-    add(mainLine_);
+    lines_.push_back({mainLine.data(), 0, 0, 0, 0, 0});
+    addSegments(mainLine, 0);
 }
 
 Tjd* JunctionIndex::attach(Line branch)
 {
-    const Slot& slot = slotFor(branch.back().EndNode);
-    if (!slot.used) return nullptr;
-    Tjd* junction = slot.segment;
-    if (junction) {
-        // Branch lines come in pairs, one on either side of a cross main:
-        // room for two spares a reallocation.
-        if (junction->Branches.empty()) junction->Branches.reserve(2);
-        junction->Branches.push_back(std::move(branch));
-    } else {
-        junction = AttachBranch(mainLine_, std::move(branch));
-    }
+    const Place junctionPlace = slotFor(branch.back().EndNode).first;
+    if (junctionPlace.line == NoLine) return nullptr;
+    Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
+    // Branch lines come in pairs, one on either side of a cross main: room
+    // for two spares a reallocation.
+    if (junction->Branches.empty()) junction->Branches.reserve(2);
+    const std::uint32_t branchIndex = narrowed(junction->Branches.size());
+    junction->Branches.push_back(std::move(branch));
     // The attached line's segments keep their place in memory from here on:
     // lines are complete before they are attached, and moving a line moves
     // only its handle.
-    add(junction->Branches.back());
+    Line& attached = junction->Branches.back();
+
+    // Myers' skew-binary jump pointers: a line jumps either to its parent or
+    // two jumps further up, so that any ancestor is reached in a number of
+    // steps logarithmic in the depth.
+    const LineRecord& parent = lines_[junctionPlace.line];
+    const LineRecord& parentJump = lines_[parent.jump];
+    const bool equalSpans = parent.depth - parentJump.depth == parentJump.depth - lines_[parentJump.jump].depth;
+    const LineId id = narrowed(lines_.size());
+    lines_.push_back({attached.data(), junctionPlace.line, equalSpans ? parentJump.jump : junctionPlace.line,
+                      parent.depth + 1, junctionPlace.index, branchIndex});
+    addSegments(attached, id);
     return junction;
 }
 
-void JunctionIndex::add(Line& attachedLine)
+void JunctionIndex::addSegments(const Line& line, LineId id)
 {
-    for (Tjd& segment : attachedLine) add(segment);
+    const std::uint32_t count = narrowed(line.size());
+    for (std::uint32_t i = 0; i < count; ++i) add(line[i].StartNode, {id, i});
 }
 
-void JunctionIndex::add(Tjd& segment)
+void JunctionIndex::add(std::int32_t startNode, Place place)
 {
     if (2 * (used_ + 1) > slots_.size()) grow();
-    Slot& slot = slotFor(segment.StartNode);
-    if (slot.used) {
-        slot.segment = nullptr;
-        return;
+    Slot& slot = slotFor(startNode);
+    if (slot.first.line == NoLine) {
+        slot = {startNode, place};
+        ++used_;
+    } else if (precedes(place, slot.first)) {
+        slot.first = place;
     }
-    slot = {segment.StartNode, true, &segment};
-    ++used_;
+}
+
+// Compares the two places where their paths from the main line part: in
+// their deepest common line, each is either a segment of it or below one of
+// its segments, in one of that segment's branch lines. A segment comes before
+// the branch lines hanging on it, and those in the order of attachment.
+bool JunctionIndex::precedes(Place a, Place b) const
+{
+    if (a.line == b.line) return a.index < b.index;
+    const LineId common = commonAncestor(a.line, b.line);
+    const auto placeIn = [&](Place p) {
+        if (p.line == common) return std::pair<std::uint32_t, std::uint64_t>{p.index, 0};
+        const LineRecord& below = lines_[ancestorAtDepth(p.line, lines_[common].depth + 1)];
+        return std::pair<std::uint32_t, std::uint64_t>{below.junctionIndex, std::uint64_t{below.branchIndex} + 1};
+    };
+    return placeIn(a) < placeIn(b);
+}
+
+JunctionIndex::LineId JunctionIndex::ancestorAtDepth(LineId line, std::uint32_t depth) const
+{
+    while (lines_[line].depth > depth) {
+        const LineRecord& record = lines_[line];
+        line = lines_[record.jump].depth >= depth ? record.jump : record.parent;
+    }
+    return line;
+}
+
+JunctionIndex::LineId JunctionIndex::commonAncestor(LineId a, LineId b) const
+{
+    if (lines_[a].depth > lines_[b].depth) {
+        a = ancestorAtDepth(a, lines_[b].depth);
+    } else {
+        b = ancestorAtDepth(b, lines_[a].depth);
+    }
+    // Lines of equal depth have jumps of equal length.
+    while (a != b) {
+        if (lines_[a].jump != lines_[b].jump) {
+            a = lines_[a].jump;
+            b = lines_[b].jump;
+        } else {
+            a = lines_[a].parent;
+            b = lines_[b].parent;
+        }
+    }
+    return a;
+}
+
+std::uint32_t JunctionIndex::hash(std::int32_t startNode) const
+{
+    const auto key = static_cast<std::uint32_t>(startNode);
+    return tabulation_[0][key & 0xFF] ^ tabulation_[1][(key >> 8) & 0xFF] ^ tabulation_[2][(key >> 16) & 0xFF] ^
+           tabulation_[3][key >> 24];
 }
 
 JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
 {
-    // Fibonacci hashing spreads consecutive node numbers over the table.
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = static_cast<std::size_t>(static_cast<std::uint32_t>(startNode) * 0x9E3779B97F4A7C15ULL >> 20) & mask;
-    while (slots_[i].used && slots_[i].startNode != startNode) i = (i + 1) & mask;
+    std::size_t i = hash(startNode) & mask;
+    while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
 }
 
@@ -112,7 +209,7 @@ void JunctionIndex::grow()
     slots_ = {};
     allocate(old.size() * 2);
     for (const Slot& slot : old) {
-        if (slot.used) slotFor(slot.startNode) = slot;
+        if (slot.first.line != NoLine) slotFor(slot.startNode) = slot;
     }
 }
 

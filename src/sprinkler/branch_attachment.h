@@ -2,6 +2,7 @@
 
 #include "network_model.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,33 +18,71 @@ namespace sprinkler {
 // is then discarded.
 Tjd* AttachBranch(Line& line, Line branch);
 
-// Attaches branch lines as AttachBranch(mainLine, ...) does, in time
-// independent of the size of the network: a start node held by one segment
-// leads straight to it; one held by several segments falls back to the
-// ordered search, which alone knows which of them comes first.
+// Attaches branch lines exactly as AttachBranch(mainLine, ...) does, in time
+// that does not grow with the size of the network, whatever the node numbers
+// and however often a start node repeats.
+//
+// For every start node it keeps the segment the ordered search would reach
+// first. The order of the search is the order of the segments' places in the
+// tree: a segment's place is the path to it from the main line (segment
+// index, branch-line index, segment index, ...), and the search meets places
+// in lexicographic order, a segment before the branch lines hanging on it.
+// Attaching never changes a place that is already there, so the first
+// segment of a start node changes only when a newly attached segment comes
+// before it; the two places are compared where their paths part, found
+// through a jump pointer per line in a number of steps logarithmic in the
+// depth of the network.
+//
+// Start nodes are found through a hash table whose hash function is drawn at
+// random for each index (simple tabulation hashing): no choice of node
+// numbers can make the lookups slow.
 class JunctionIndex {
 public:
-    // `expectedSegments` sizes the index; it grows beyond that as needed.
+    // `expectedSegments` sizes the table; it grows beyond that as needed.
     JunctionIndex(Line& mainLine, std::size_t expectedSegments);
 
+    // The segment the branch line now hangs on, or null when its junction
+    // node matched no segment: the branch line is then discarded.
     Tjd* attach(Line branch);
 
 private:
-    // An open-addressing table from start node to segment: one allocation
-    // for a million segments instead of one each.
-    struct Slot {
-        std::int32_t startNode = 0;
-        bool used = false;
-        Tjd* segment = nullptr;  // null for a start node that several segments share
+    using LineId = std::uint32_t;
+
+    // A line of the network and where it hangs.
+    struct LineRecord {
+        Tjd* segments;                // the line's segments keep their place in memory once attached
+        LineId parent;                // the line holding the junction; the main line is its own parent
+        LineId jump;                  // an ancestor line, for skipping up the tree
+        std::uint32_t depth;          // 0 for the main line
+        std::uint32_t junctionIndex;  // of the junction segment in the parent line
+        std::uint32_t branchIndex;    // of this line in the junction's Branches
     };
 
-    void add(Line& attachedLine);
-    void add(Tjd& segment);
+    // A segment's place: its line and its index there.
+    struct Place {
+        LineId line;
+        std::uint32_t index;
+    };
+
+    static constexpr LineId NoLine = 0xFFFFFFFFu;
+
+    struct Slot {
+        std::int32_t startNode = 0;
+        Place first{NoLine, 0};  // the first segment of the start node in search order
+    };
+
+    void addSegments(const Line& line, LineId id);
+    void add(std::int32_t startNode, Place place);
+    bool precedes(Place a, Place b) const;
+    LineId ancestorAtDepth(LineId line, std::uint32_t depth) const;
+    LineId commonAncestor(LineId a, LineId b) const;
     Slot& slotFor(std::int32_t startNode);
+    std::uint32_t hash(std::int32_t startNode) const;
     void allocate(std::size_t size);
     void grow();
 
-    Line& mainLine_;
+    std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
+    std::vector<LineRecord> lines_;
     std::vector<Slot> slots_;  // a power of two in size, at most half used
     std::size_t used_ = 0;
 };

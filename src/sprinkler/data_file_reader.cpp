@@ -2,12 +2,10 @@
 
 #include "branch_attachment.h"
 #include "data_file_scanner.h"
-#include "memory_advice.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/real.h"
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,55 +14,35 @@
 
 namespace sprinkler {
 
-DataFileOpenError::DataFileOpenError(const std::filesystem::path& path)
-    : std::runtime_error("cannot read the data file"), path_(path)
-{
-}
-
 namespace {
 
-// A word too long to show whole is cut after this many bytes.
-constexpr std::size_t ShownWordLength = 40;
-
-std::string shownWord(std::string_view word)
-{
-    if (word.size() <= ShownWordLength) return "“" + std::string(word) + "”";
-    return "“" + std::string(word.substr(0, ShownWordLength)) + "…”";
-}
-
-std::string readFailureMessage(DataFileReadError::Kind kind, int line, int column, std::string_view text)
-{
-    const std::string place = "第" + std::to_string(line) + "行第" + std::to_string(column) + "列";
-    switch (kind) {
-    case DataFileReadError::Kind::NotAReal: return place + "的" + shownWord(text) + "不是有效的数";
-    case DataFileReadError::Kind::NotAnInteger: return place + "的" + shownWord(text) + "不是有效的整数";
-    case DataFileReadError::Kind::SegmentCutShort: break;
-    }
-    return place + "：文件在一个管段的中途结束";
-}
-
-}  // namespace
-
-DataFileReadError::DataFileReadError(Kind kind, int line, int column, std::string_view text)
-    : std::runtime_error(readFailureMessage(kind, line, column, text)),
-      kind_(kind),
-      line_(line),
-      column_(column),
-      text_(text)
-{
-}
-
-std::string DataFileReadError::where() const
-{
-    return what();
-}
-
-namespace {
-
-// The grammar of the data file on top of its lexical rules.
+// The data file, as the reader takes it:
+//
+//   file       = header-line main-line { branch-line }
+//   header-line = real real { any character } line-break
+//   main-line  = line
+//   branch-line = line
+//   line       = integer { segment }                      one segment after another
+//                                                         until a line end
+//   segment    = real integer real real integer           K, DN, pipe length,
+//                                                         equivalent length, end node
+//
+// Words are separated by blanks (codes 0 to 32 but 26), line breaks included,
+// so that a segment may run on across a line break. A line ends only where
+// the reader tests for it, directly after the first node number of a line and
+// after every end node: the test succeeds on a line break or the end of the
+// file, and on blanks that run to the end of the file; any other blank means
+// that another segment follows. Before every branch line the reader tests for
+// the end of the file, on the very next character. Where only blanks are left,
+// a header number or a first node number reads as 0; inside a segment that is
+// a read failure. Every word that does not convert is one too: the reader
+// stops there.
 class NetworkReader {
 public:
-    explicit NetworkReader(std::string_view fileText) : scanner_(fileText), expectedSegments_(fileText.size() / 24) {}
+    NetworkReader(DataFileScanner& scanner, std::uint64_t expectedBytes)
+        : scanner_(scanner), expectedSegments_(static_cast<std::size_t>(expectedBytes / 24))
+    {
+    }
 
     SprinklerNetwork read()
     {
@@ -72,11 +50,14 @@ public:
         network.RequiredPressure = headerReal();
         network.OperatingArea = headerReal();
         scanner_.skipRestOfLine();
-        network.MainLine = line();
+        int startLine = 0;
+        network.MainLine = line(startLine);
         JunctionIndex junctions(network.MainLine, expectedSegments_);
         while (!scanner_.atEndOfFile()) {
-            Line branch = line();
-            if (!branch.empty()) junctions.attach(std::move(branch));
+            Line branch = line(startLine);
+            if (branch.empty()) continue;
+            const std::int32_t junctionNode = branch.back().EndNode;
+            if (!junctions.attach(std::move(branch))) network.UnattachedBranches.push_back({startLine, junctionNode});
         }
         return network;
     }
@@ -84,9 +65,9 @@ public:
 private:
     // A line is gathered in a vector kept from line to line and then moved
     // into one of its own exact size.
-    Line line()
+    Line line(int& startLine)
     {
-        std::int32_t startNode = lineStartNode();
+        std::int32_t startNode = lineStartNode(startLine);
         gathered_.clear();
         while (!scanner_.atLineEnd()) {
             gathered_.push_back(segment(startNode));
@@ -118,9 +99,10 @@ private:
         return converted(parseDataFileReal(word), word, DataFileReadError::Kind::NotAReal);
     }
 
-    std::int32_t lineStartNode()
+    std::int32_t lineStartNode(int& startLine)
     {
         const std::string_view word = scanner_.nextWord();
+        startLine = scanner_.positionOf(word).line;
         if (word.empty()) return 0;
         return converted(parseDataFileInteger(word), word, DataFileReadError::Kind::NotAnInteger);
     }
@@ -149,44 +131,57 @@ private:
     template <class Number>
     Number converted(std::optional<Number> number, std::string_view word, DataFileReadError::Kind kind)
     {
-        if (!number) fail(kind, word);
+        if (!number || scanner_.wordCutShort()) fail(kind, word);
         return *number;
     }
 
     [[noreturn]] void fail(DataFileReadError::Kind kind, std::string_view word)
     {
-        const TextPosition at = scanner_.positionOf(scanner_.offsetOf(word));
+        const TextPosition at = scanner_.positionOf(word);
         throw DataFileReadError(kind, at.line, at.column, word);
     }
 
-    DataFileScanner scanner_;
+    DataFileScanner& scanner_;
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the index
     Line gathered_;
+};
+
+// A data file read a piece at a time.
+class FileBytes : public ByteSource {
+public:
+    explicit FileBytes(const std::filesystem::path& path) : path_(path), file_(path, std::ios::binary)
+    {
+        if (!file_) throw DataFileOpenError(path_);
+    }
+
+    std::size_t read(char* into, std::size_t room) override
+    {
+        file_.read(into, static_cast<std::streamsize>(room));
+        if (file_.bad()) throw DataFileOpenError(path_);
+        return static_cast<std::size_t>(file_.gcount());
+    }
+
+private:
+    const std::filesystem::path& path_;
+    std::ifstream file_;
 };
 
 }  // namespace
 
 SprinklerNetwork ReadNetworkText(std::string_view fileText)
 {
-    return NetworkReader(fileText).read();
+    DataFileScanner scanner(fileText);
+    return NetworkReader(scanner, fileText.size()).read();
 }
 
-SprinklerNetwork ReadNetwork(const std::filesystem::path& path)
+SprinklerNetwork ReadNetwork(const std::filesystem::path& path, std::uint64_t maxBytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DataFileOpenError(path);
-    std::string text;
-    std::error_code sizeUnknown;
-    const auto size = std::filesystem::file_size(path, sizeUnknown);
-    if (!sizeUnknown) {
-        text.reserve(static_cast<std::size_t>(size));
-        adviseHugePages(text.data(), text.capacity());
-    }
-    std::array<char, 1 << 16> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0)
-        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    if (file.bad()) throw DataFileOpenError(path);
-    return ReadNetworkText(text);
+    FileBytes bytes(path);
+    // The size sizes the index of start nodes; a device or a pipe has none.
+    std::error_code noSize;
+    const std::uintmax_t size = std::filesystem::file_size(path, noSize);
+    DataFileScanner scanner(bytes, maxBytes);
+    return NetworkReader(scanner, noSize ? 0 : std::min<std::uintmax_t>(size, maxBytes)).read();
 }
 
 }  // namespace sprinkler

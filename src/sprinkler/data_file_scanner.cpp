@@ -1,8 +1,12 @@
 #include "data_file_scanner.h"
 
+#include "data_file_errors.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace sprinkler {
@@ -10,6 +14,10 @@ namespace sprinkler {
 namespace {
 
 constexpr char CtrlZ = 26;
+
+// A piece of a streamed file, and the longest word kept whole.
+constexpr std::size_t PieceSize = std::size_t{1} << 20;
+constexpr std::size_t LongestWord = std::size_t{1} << 20;
 
 bool isBlank(char c)
 {
@@ -32,62 +40,166 @@ std::string_view upToCtrlZ(std::string_view text)
     return text.substr(0, std::min(text.find(CtrlZ), text.size()));
 }
 
-std::size_t contentEndOf(std::string_view text)
+// Eight characters none of which is below 14, the code of the last line
+// break character (CR, 13): the exact test for "any byte below n".
+bool noneBelowFourteen(const char* at)
 {
-    std::size_t end = text.size();
-    while (end > 0 && isBlank(text[end - 1])) --end;
-    return end;
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    return ((word - ones * 14) & ~word & (ones * 0x80)) == 0;
 }
 
 }  // namespace
 
 DataFileScanner::DataFileScanner(std::string_view fileText)
-    : text_(upToCtrlZ(fileText)), contentEnd_(contentEndOf(text_))
 {
+    const std::string_view text = upToCtrlZ(fileText);
+    begin_ = next_ = text.data();
+    end_ = text.data() + text.size();
+    ended_ = true;
 }
 
-bool DataFileScanner::atEndOfFile() const
+DataFileScanner::DataFileScanner(ByteSource& source, std::uint64_t maxBytes)
+    : source_(&source),
+      maxBytes_(maxBytes),
+      buffer_(std::make_unique<char[]>(PieceSize + LongestWord)),
+      capacity_(PieceSize + LongestWord)
 {
-    return next_ >= text_.size();
+    begin_ = next_ = end_ = buffer_.get();
 }
 
-bool DataFileScanner::atLineEnd() const
+bool DataFileScanner::atEndOfFile()
 {
-    return next_ >= contentEnd_ || isLineBreak(text_[next_]);
+    return next_ == end_ && !refill(next_);
+}
+
+bool DataFileScanner::atLineEnd()
+{
+    if (next_ == end_ && !refill(next_)) return true;
+    if (isLineBreak(*next_)) return true;
+    if (!isBlank(*next_)) return false;
+    // Blanks then more words continue the line; blanks up to the end of the
+    // file end it. Either way what follows skips these blanks, so they are
+    // consumed here and a streamed file keeps none of them.
+    for (;;) {
+        while (next_ < end_ && isBlank(*next_)) ++next_;
+        if (next_ < end_) return false;
+        if (!refill(next_)) return true;
+    }
 }
 
 void DataFileScanner::skipRestOfLine()
 {
-    while (next_ < text_.size() && !isLineBreak(text_[next_])) ++next_;
-    if (next_ == text_.size()) return;
-    const bool crlf = text_[next_] == '\r' && next_ + 1 < text_.size() && text_[next_ + 1] == '\n';
-    next_ += crlf ? 2 : 1;
+    for (;;) {
+        while (next_ < end_ && !isLineBreak(*next_)) ++next_;
+        if (next_ < end_) break;
+        if (!refill(next_)) return;
+    }
+    const bool cr = *next_++ == '\r';
+    if (cr && (next_ < end_ || refill(next_)) && *next_ == '\n') ++next_;
 }
 
 std::string_view DataFileScanner::nextWord()
 {
-    while (next_ < text_.size() && isBlank(text_[next_])) ++next_;
-    const std::size_t start = next_;
-    while (next_ < text_.size() && !isBlank(text_[next_])) ++next_;
-    return text_.substr(start, next_ - start);
-}
-
-std::size_t DataFileScanner::offsetOf(std::string_view word) const
-{
-    return word.empty() ? text_.size() : static_cast<std::size_t>(word.data() - text_.data());
-}
-
-TextPosition DataFileScanner::positionOf(std::size_t offset) const
-{
-    int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (!isLineBreak(text_[i])) continue;
-        if (text_[i] == '\r' && i + 1 < offset && text_[i + 1] == '\n') ++i;
-        ++line;
-        lineStart = i + 1;
+    wordCut_ = false;
+    for (;;) {
+        while (next_ < end_ && isBlank(*next_)) ++next_;
+        if (next_ < end_) break;
+        if (!refill(next_)) return {};
     }
-    return {line, static_cast<int>(offset - lineStart) + 1};
+    const char* start = next_;
+    for (;;) {
+        while (next_ < end_ && !isBlank(*next_)) ++next_;
+        if (next_ < end_ || ended_) break;
+        if (static_cast<std::size_t>(next_ - start) >= LongestWord) {
+            wordCut_ = true;
+            break;
+        }
+        // The word runs on into the next piece: it moves to the front.
+        const std::size_t taken = static_cast<std::size_t>(next_ - start);
+        const bool more = refill(start);
+        start = begin_;
+        next_ = start + taken;
+        if (!more) break;
+    }
+    return {start, static_cast<std::size_t>(next_ - start)};
+}
+
+TextPosition DataFileScanner::positionOf(std::string_view word)
+{
+    return positionAt(word.empty() ? next_ : word.data());
+}
+
+// Keeps [keepFrom, end_), moves it to the front of the buffer and reads
+// more after it. False when nothing more comes: the end of the file.
+bool DataFileScanner::refill(const char* keepFrom)
+{
+    if (ended_) return false;
+    countLinesTo(keepFrom);
+    const std::size_t kept = static_cast<std::size_t>(end_ - keepFrom);
+    const std::size_t nextOffset = static_cast<std::size_t>(next_ - keepFrom);
+    base_ += static_cast<std::uint64_t>(keepFrom - begin_);
+    std::memmove(buffer_.get(), keepFrom, kept);
+    begin_ = buffer_.get();
+    end_ = begin_ + kept;
+    next_ = begin_ + nextOffset;
+    const char* const before = end_;
+    while (end_ == before && !ended_) readMore();
+    return end_ != before;
+}
+
+void DataFileScanner::readMore()
+{
+    char* const at = buffer_.get() + (end_ - begin_);
+    const std::size_t room = std::min(PieceSize, capacity_ - static_cast<std::size_t>(end_ - begin_));
+    const std::size_t count = source_->read(at, room);
+    if (count == 0) {
+        ended_ = true;
+        return;
+    }
+    bytesRead_ += count;
+    if (bytesRead_ > maxBytes_) failTooLarge();
+    const void* ctrlZ = std::memchr(at, CtrlZ, count);
+    end_ = ctrlZ ? static_cast<const char*>(ctrlZ) : at + count;
+    if (ctrlZ) ended_ = true;
+}
+
+void DataFileScanner::failTooLarge()
+{
+    const TextPosition at = positionAt(next_);
+    throw DataFileReadError::tooLarge(at.line, at.column, maxBytes_);
+}
+
+void DataFileScanner::countLinesTo(const char* at)
+{
+    const std::uint64_t target = base_ + static_cast<std::uint64_t>(at - begin_);
+    if (target <= countedTo_) return;
+    const char* p = begin_ + (countedTo_ - base_);
+    while (p < at) {
+        if (at - p >= 8 && noneBelowFourteen(p)) {
+            p += 8;
+            afterCr_ = false;
+            continue;
+        }
+        const char c = *p++;
+        if (c == '\n') {
+            if (!afterCr_) ++line_;
+            lineStart_ = base_ + static_cast<std::uint64_t>(p - begin_);
+        } else if (c == '\r') {
+            ++line_;
+            lineStart_ = base_ + static_cast<std::uint64_t>(p - begin_);
+        }
+        afterCr_ = c == '\r';
+    }
+    countedTo_ = target;
+}
+
+TextPosition DataFileScanner::positionAt(const char* at)
+{
+    countLinesTo(at);
+    const std::uint64_t column = countedTo_ - lineStart_ + 1;
+    return {line_, static_cast<int>(std::min<std::uint64_t>(column, std::numeric_limits<int>::max()))};
 }
 
 namespace {

@@ -11,11 +11,21 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sprinkler;
 
@@ -62,6 +72,100 @@ const Tjd& firstOfLargestFlow(const Line& mainLine)
     return *largest;
 }
 
+// A random network as data-file text: node numbers drawn from `nodes`, so
+// that start nodes repeat, and every branch line ends at a start node
+// written before it, so that most lines attach, many of them deep down.
+QByteArray repeatedNodeNetwork(unsigned seed, const std::vector<std::int32_t>& nodes, int branchLines)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, nodes.size() - 1);
+    std::uniform_int_distribution<int> segments(1, 4);
+    std::vector<std::int32_t> startNodes;
+    const auto lineText = [&](std::int32_t junction) {
+        std::int32_t node = nodes[pick(random)];
+        QByteArray text = QByteArray::number(node);
+        for (int i = segments(random); i > 0; --i) {
+            startNodes.push_back(node);
+            node = i == 1 && junction != 0 ? junction : nodes[pick(random)];
+            text += " 80 25 1 1 " + QByteArray::number(node);
+        }
+        return text + "\r\n";
+    };
+    QByteArray file = "10 160\r\n" + lineText(0);
+    for (int i = 0; i < branchLines; ++i) {
+        std::uniform_int_distribution<std::size_t> earlier(0, startNodes.size() - 1);
+        file += lineText(startNodes[earlier(random)]);
+    }
+    return file;
+}
+
+// The lines of a data file attached one by one by the ordered search.
+Line attachedInOrder(const QByteArray& file)
+{
+    const QList<QByteArray> lines = file.split('\n');
+    Line mainLine = read("10 160\r\n" + lines[1]).MainLine;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        Line branch = read("10 160\r\n" + lines[i]).MainLine;
+        if (!branch.empty()) AttachBranch(mainLine, std::move(branch));
+    }
+    return mainLine;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+// Feeds a FIFO from a thread of its own: the start, then the rest over and
+// over until the reader closes its end, if there is a rest.
+class FifoWriter {
+public:
+    FifoWriter(const QString& path, QByteArray start, QByteArray repeated = {})
+        : thread_([path = path.toStdString(), start = std::move(start), repeated = std::move(repeated)] {
+              // A write after the reader has gone fails with EPIPE instead
+              // of ending the test program.
+              sigset_t pipeSignal;
+              sigemptyset(&pipeSignal);
+              sigaddset(&pipeSignal, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+              const int fd = ::open(path.c_str(), O_WRONLY);
+              if (fd < 0) return;
+              const auto writeAll = [fd](const QByteArray& text) {
+                  return ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) == text.size();
+              };
+              if (writeAll(start) && !repeated.isEmpty()) {
+                  while (writeAll(repeated)) {
+                  }
+              }
+              ::close(fd);
+          })
+    {
+    }
+    ~FifoWriter() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+QString makeFifo(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("network.txt"));
+    if (mkfifo(path.toLocal8Bit().constData(), 0600) != 0) qFatal("mkfifo failed");
+    return path;
+}
+
+DataFileReadError::Kind readFailureKind(const QString& path, std::uint64_t maxBytes)
+{
+    try {
+        ReadNetwork(path.toStdString(), maxBytes);
+    } catch (const DataFileReadError& failure) {
+        return failure.kind();
+    }
+    qFatal("%s read without a failure", qPrintable(path));
+}
+
 QString decodedGbk(const QByteArray& bytes)
 {
     QStringDecoder fromGbk("GBK");
@@ -83,6 +187,14 @@ private slots:
     void attachesBranchLines_data();
     void attachesBranchLines();
     void indexKeepsOrderedSearchResult();
+    void indexKeepsOrderedSearchResultOnRepeatedNodes_data();
+    void indexKeepsOrderedSearchResultOnRepeatedNodes();
+    void listsUnattachedBranches();
+    void readsFilesPieceByPiece();
+    void stopsAtTruncatedInput();
+    void stopsEndlessInput_data();
+    void stopsEndlessInput();
+    void refusesOverlongWord();
 
     void solvesWorkedExamplePassByPass();
     void solvesWorkedExample();
@@ -374,6 +486,142 @@ void TestSprinkler::indexKeepsOrderedSearchResult()
         }
         QCOMPARE(networkShape(read(file).MainLine), networkShape(expected));
     }
+}
+
+void TestSprinkler::indexKeepsOrderedSearchResultOnRepeatedNodes_data()
+{
+    QTest::addColumn<std::vector<std::int32_t>>("nodes");
+    QTest::newRow("a dozen small numbers") << std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // Numbers that agree in their low bits, the extremes of the range and
+    // negative numbers: the patterns that crowd a hash of the number alone.
+    std::vector<std::int32_t> clustered;
+    for (std::int32_t k = -8; k <= 8; ++k) clustered.push_back(k * (1 << 24));
+    clustered.insert(clustered.end(), {INT_MIN, INT_MAX, INT_MAX - 1, -1, 65536, 131072});
+    QTest::newRow("clustered numbers") << clustered;
+    QTest::newRow("two numbers") << std::vector<std::int32_t>{7, -7};
+}
+
+// Many lines attach deep down in the tree, at start nodes that several
+// segments share, which only the comparison of their places decides.
+void TestSprinkler::indexKeepsOrderedSearchResultOnRepeatedNodes()
+{
+    QFETCH(std::vector<std::int32_t>, nodes);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        const QByteArray file = repeatedNodeNetwork(seed, nodes, 300);
+        QCOMPARE(networkShape(read(file).MainLine), networkShape(attachedInOrder(file)));
+    }
+}
+
+void TestSprinkler::listsUnattachedBranches()
+{
+    SprinklerNetwork network =
+        read(fileBytes(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example_mistyped_junction.txt")));
+    QCOMPARE(network.UnattachedBranches.size(), std::size_t{1});
+    QCOMPARE(network.UnattachedBranches[0].line, 3);
+    QCOMPARE(network.UnattachedBranches[0].junctionNode, 33);
+    QCOMPARE(networkShape(network.MainLine), "1>2 2>3 3>4");
+    // The figures are those of the network without it.
+    const SprinklerSolution solution = SolveNetwork(network);
+    QCOMPARE(text2(solution.TotalFlow), "2.89");
+
+    const SprinklerNetwork worked = read(WorkedExample);
+    QVERIFY(worked.UnattachedBranches.empty());
+    const SprinklerNetwork several = read("10 160\r\n1 80 25 1 1 2\r\n\r\n9 80 25 1 1 7\r\n5 80 25 1 1 1\r\n"
+                                          "  8 80 25 1 1 -3\r\n");
+    QCOMPARE(several.UnattachedBranches.size(), std::size_t{2});
+    QCOMPARE(several.UnattachedBranches[0].line, 4);
+    QCOMPARE(several.UnattachedBranches[0].junctionNode, 7);
+    QCOMPARE(several.UnattachedBranches[1].line, 6);
+    QCOMPARE(several.UnattachedBranches[1].junctionNode, -3);
+}
+
+// A file of several megabytes, read from disk a megabyte at a time, gives
+// what the same text read whole gives: words and line breaks cut by the
+// pieces included, and so does a failure at its very end.
+void TestSprinkler::readsFilesPieceByPiece()
+{
+    QByteArray text = "10 160 remark\r\n1";
+    for (int node = 2; node < 150'000; ++node) text += " 80 25 3.25 1.5 " + QByteArray::number(node);
+    text += "\n";
+    for (int node = 2; node < 150'000; node += 3)
+        text += QByteArray::number(200'000 + node) + " 80 25 3.25    1.5 " + QByteArray::number(node) + "\r";
+    QVERIFY(text.size() > 3 << 20);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("network.txt"));
+    for (const QByteArray& contents : {text, text + "\r\n7 80 25.0 3 1.2 2\r\n"}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        const auto outcome = [](auto readIt) -> QString {
+            try {
+                const SprinklerNetwork network = readIt();
+                return networkShape(network.MainLine) + QString::number(network.MainLine.back().TotalLength);
+            } catch (const DataFileReadError& failure) {
+                return QString::fromStdString(failure.where());
+            }
+        };
+        const QString streamed = outcome([&] { return ReadNetwork(path.toStdString()); });
+        QCOMPARE(streamed, outcome([&] { return read(contents); }));
+        QVERIFY(streamed.startsWith(QStringLiteral("1>2 2>3[200002>2] 3>4")) || streamed.endsWith("的“25.0”不是有效的整数"));
+    }
+}
+
+void TestSprinkler::stopsAtTruncatedInput()
+{
+    QTemporaryDir folder;
+    const QString fifo = makeFifo(folder);
+    FifoWriter writer(fifo, "10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5");
+    try {
+        ReadNetwork(fifo.toStdString());
+        QFAIL("a truncated network read without a failure");
+    } catch (const DataFileReadError& failure) {
+        QCOMPARE(failure.kind(), DataFileReadError::Kind::SegmentCutShort);
+        QCOMPARE(QString::fromStdString(failure.where()), "第2行第28列：文件在一个管段的中途结束");
+    }
+}
+
+void TestSprinkler::stopsEndlessInput_data()
+{
+    QTest::addColumn<bool>("fromFifo");
+    QTest::newRow("a pipe that never closes, of segments") << true;
+    QTest::newRow("a device of blanks") << false;
+}
+
+// Endless input stops the reading once it has given more than the reader
+// may take, with the read failure, never an exhausted memory.
+void TestSprinkler::stopsEndlessInput()
+{
+    QFETCH(bool, fromFifo);
+    constexpr std::uint64_t limit = 3 << 20;
+    QTemporaryDir folder;
+    if (fromFifo) {
+        const QString fifo = makeFifo(folder);
+        FifoWriter writer(fifo, "10 160\r\n1", " 80 25 3.5 1.2 2 80 25 3.5 1.2 1");
+        QCOMPARE(readFailureKind(fifo, limit), DataFileReadError::Kind::TooLarge);
+    } else {
+        QVERIFY(QFile::exists(QStringLiteral("/dev/zero")));
+        try {
+            ReadNetwork("/dev/zero", limit);
+            QFAIL("an endless input read without a failure");
+        } catch (const DataFileReadError& failure) {
+            QCOMPARE(failure.kind(), DataFileReadError::Kind::TooLarge);
+            QVERIFY(QString::fromStdString(failure.where()).contains(QStringLiteral("数据文件超过3MB")));
+        }
+    }
+}
+
+// A streamed word is kept whole up to a megabyte; one longer is no number.
+void TestSprinkler::refusesOverlongWord()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("network.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("10 160\r\n1 80 25 " + QByteArray(2 << 20, '0') + "1 1.2 2\r\n");
+    file.close();
+    QCOMPARE(readFailureKind(path, DataFileLimit), DataFileReadError::Kind::NotAReal);
 }
 
 // ---- Solution ------------------------------------------------------------
