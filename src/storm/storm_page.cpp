@@ -102,7 +102,9 @@ void StormPage::setStartupDefaults()
     form::setCell(StringGrid2, 0, 1, QStringLiteral("流量(l/s)"));
     form::setCell(StringGrid2, 0, 2, QStringLiteral("流速(m/s)"));
     const QStringList diameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
-    for (int column = 1; column <= diameters.size(); ++column) form::setCell(StringGrid2, column, 0, diameters[column - 1]);
+    for (int column = 1; column <= diameters.size(); ++column) {
+        form::setCell(StringGrid2, column, 0, diameters[column - 1]);
+    }
 }
 
 storm::StormRainfallInput StormPage::rainfallInput() const
