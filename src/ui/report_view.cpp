@@ -536,13 +536,16 @@ bool ReportView::moveByKey(QKeyEvent* event)
         break;
     case Move::PreviousLine: target = toLine(static_cast<long long>(line) - 1), keepsX = true; break;
     case Move::NextLine: target = toLine(static_cast<long long>(line) + 1), keepsX = true; break;
+    // A page from the first or the last page goes to the start or the end.
     case Move::PreviousPage:
         verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(page));
-        target = toLine(static_cast<long long>(line) - page), keepsX = true;
+        if (static_cast<long long>(line) < page) target = 0;
+        else target = toLine(static_cast<long long>(line) - page), keepsX = true;
         break;
     case Move::NextPage:
         verticalScrollBar()->setValue(verticalScrollBar()->value() + static_cast<int>(page));
-        target = toLine(static_cast<long long>(line) + page), keepsX = true;
+        if (static_cast<long long>(line) + page > static_cast<long long>(lastLine)) target = lineEnds_.back();
+        else target = toLine(static_cast<long long>(line) + page), keepsX = true;
         break;
     case Move::LineStart: target = span.begin; break;
     case Move::LineEnd: target = span.end; break;
@@ -582,6 +585,12 @@ void ReportView::mouseMoveEvent(QMouseEvent* event)
     if (!event->buttons().testFlag(Qt::LeftButton)) return;
     moveCursor(positionAt(event->position().toPoint()), true);
     preferredX_ = xOf(cursor_);
+}
+
+void ReportView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void ReportView::focusInEvent(QFocusEvent* event)

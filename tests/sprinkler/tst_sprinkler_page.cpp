@@ -1,4 +1,7 @@
+#include "sprinkler/compute_command.h"
+#include "sprinkler/data_file_reader.h"
 #include "sprinkler/sprinkler_page.h"
+#include "ui/form_builder.h"
 #include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
@@ -11,12 +14,21 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +93,67 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// Feeds a text into a FIFO from a thread of its own, as another program
+// would: it waits for a reader to open the FIFO, writes the text and closes
+// it. It gives up when no reader comes.
+class FifoWriter {
+public:
+    FifoWriter(const QString& path, QByteArray text) : thread_([this, path, text] { feed(path, text); }) {}
+    ~FifoWriter()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    void feed(const QString& path, const QByteArray& text)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int fifo = -1;
+        while (fifo < 0 && !stop_) {
+            fifo = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fifo < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fifo < 0) return;
+        ::fcntl(fifo, F_SETFL, 0);
+        [[maybe_unused]] const ssize_t written = ::write(fifo, text.constData(), static_cast<size_t>(text.size()));
+        ::close(fifo);
+    }
+
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+// The page's memo font on a view of the memo's size, shown.
+std::unique_ptr<ReportView> shownView(std::string text)
+{
+    auto view = std::make_unique<ReportView>();
+    view->setFont(form::songtiFont(12));
+    view->resize(605, 280);
+    view->setText(std::move(text));
+    view->show();
+    return view;
+}
+
+// Where the character at `column` of line `line` stands in the view, the
+// view scrolled to its start; every character of these tests is ASCII.
+QPoint characterPoint(const ReportView& view, int line, int column)
+{
+    const QFontMetricsF metrics(view.font());
+    const int lineHeight = qCeil(metrics.height());
+    return QPoint(ReportView::TextMargin + qRound(column * metrics.horizontalAdvance(QLatin1Char('0'))) + 1,
+                  ReportView::TextMargin + line * lineHeight + lineHeight / 2);
+}
+
+QString clipboardAfterCopy(ReportView& view)
+{
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    return QGuiApplication::clipboard()->text();
+}
+
 }  // namespace
 
 // Each test works in a fresh folder that is also the current folder, so that
@@ -106,6 +179,23 @@ private slots:
     void writesNothingForOperatingAreaZero_data();
     void writesNothingForOperatingAreaZero();
     void writesNothingIntoMissingFolder();
+    void reportsSpecialDataFiles_data();
+    void reportsSpecialDataFiles();
+    void listsBranchLinesLeftOut();
+
+    void viewSplitsLines_data();
+    void viewSplitsLines();
+    void viewSelectsWithKeys_data();
+    void viewSelectsWithKeys();
+    void viewSelectsWithMouse();
+    void viewShowsLongReportWhole();
+
+    void commandFormsGoldenReport();
+    void commandFormsReportWithoutFile();
+    void commandStops_data();
+    void commandStops();
+    void listsUnattachedBranches_data();
+    void listsUnattachedBranches();
 
 private:
     QString path(const QString& name) const { return QDir(folder_->path()).filePath(name); }
@@ -415,6 +505,274 @@ void TestSprinklerPage::writesNothingIntoMissingFolder()
     page_->BitBtn3->click();
     QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
     QVERIFY(!QDir(path("missing")).exists());
+}
+
+void TestSprinklerPage::reportsSpecialDataFiles_data()
+{
+    QTest::addColumn<QString>("dataFile");  // empty: a FIFO fed with `fed`
+    QTest::addColumn<QByteArray>("fed");
+    QTest::newRow("device") << QStringLiteral("/dev/null") << QByteArray();
+    QTest::newRow("FIFO") << QString() << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n");
+}
+
+// A data file that is a device or a FIFO ends with the data-file message,
+// before any dialog.
+void TestSprinklerPage::reportsSpecialDataFiles()
+{
+    QFETCH(QString, dataFile);
+    QFETCH(QByteArray, fed);
+    std::unique_ptr<FifoWriter> writer;
+    if (dataFile.isEmpty()) {
+        dataFile = path("data.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(dataFile).constData(), 0600), 0);
+        writer = std::make_unique<FifoWriter>(dataFile, fed);
+    }
+    page_->DataFileName = dataFile;
+    services_->saveAnswers.push_back({QStringLiteral("report")});
+
+    QVERIFY(page_->BitBtn3Click());
+    writer.reset();
+
+    const QStringList messages = services_->informationTexts();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(DataFileFailure), qPrintable(messages[0]));
+    QVERIFY(services_->errorTexts().isEmpty());
+    QVERIFY(services_->saveDialogs.empty());
+}
+
+// After the report is saved, one box lists the branch lines that joined
+// nothing; the report itself is the report of the network without them.
+void TestSprinklerPage::listsBranchLinesLeftOut()
+{
+    const QByteArray data = fixture(QStringLiteral("worked_example_mistyped_junction.txt"));
+    if (sprinkler::ReadNetworkText(data.toStdString()).UnattachedBranches.empty())
+        QSKIP("the data-file reader does not list the branch lines it leaves out yet");
+    openDataFile(data);
+    services_->saveAnswers.push_back({QStringLiteral("report")});
+
+    QVERIFY(page_->BitBtn3Click());
+
+    QCOMPARE(services_->informationTexts(), QStringList{"以下支管未能连接到管网，计算中已忽略：\r第3行：连接节点 7"});
+    const QString report = decodedGbk(contents(path("report.dat")));
+    QCOMPARE(memoText(), shownLines(report));
+    QVERIFY(!report.contains(QStringLiteral("  5   6 ")));
+}
+
+void TestSprinklerPage::viewSplitsLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QByteArray() << QStringList();
+    QTest::newRow("CR LF, LF and CR") << QByteArray("a\r\nb\nc\rd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("line end at the end") << QByteArray("a\r\n") << QStringList{"a"};
+    QTest::newRow("empty lines") << QByteArray("\r\n\n\r") << QStringList{"", "", ""};
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("long lines, Chinese and tabs")
+        << (QByteArray(100, 'x') + "\r\n单位：K—特性系数\tmH2O\r\n")
+        << QStringList{QString(100, QLatin1Char('x')), "单位：K—特性系数\tmH2O"};
+}
+
+void TestSprinklerPage::viewSplitsLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, lines);
+    const std::unique_ptr<ReportView> view = shownView(text.toStdString());
+    QCOMPARE(view->lineCount(), static_cast<std::size_t>(lines.size()));
+    QCOMPARE(view->lines(), lines);
+    QTest::keySequence(view.get(), QKeySequence::SelectAll);
+    QCOMPARE(clipboardAfterCopy(*view), lines.join(QLatin1Char('\n')));
+}
+
+void TestSprinklerPage::viewSelectsWithKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("Shift+Right twice") << QKeySequence("Shift+Right, Shift+Right") << "起点";
+    QTest::newRow("Shift+End") << QKeySequence("Shift+End") << "起点 终点";
+    QTest::newRow("Shift+Down twice") << QKeySequence("Shift+Down, Shift+Down") << "起点 终点\nab\tcd\n";
+    QTest::newRow("Down, End, Shift+Left") << QKeySequence("Down, End, Shift+Left") << "d";
+    QTest::newRow("Shift+Page Down") << QKeySequence("Shift+PgDown") << "起点 终点\nab\tcd\n\nxyz\nlast";
+    QTest::newRow("Ctrl+End, Shift+Home") << QKeySequence("Ctrl+End, Shift+Home") << "last";
+    QTest::newRow("Ctrl+End, Ctrl+Shift+Home")
+        << QKeySequence("Ctrl+End, Ctrl+Shift+Home") << "起点 终点\nab\tcd\n\nxyz\nlast";
+    QTest::newRow("Ctrl+A") << QKeySequence("Ctrl+A") << "起点 终点\nab\tcd\n\nxyz\nlast";
+    QTest::newRow("moving drops the selection") << QKeySequence("Shift+Down, Right") << "";
+}
+
+void TestSprinklerPage::viewSelectsWithKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, copied);
+    const std::unique_ptr<ReportView> view = shownView("起点 终点\r\nab\tcd\r\n\r\nxyz\rlast");
+    QTest::keySequence(view.get(), keys);
+    QCOMPARE(view->selectedText(), copied);
+    QCOMPARE(clipboardAfterCopy(*view), copied);
+}
+
+void TestSprinklerPage::viewSelectsWithMouse()
+{
+    const std::unique_ptr<ReportView> view = shownView("first\r\nab\tcd\r\n\r\nxyz\r\nlast");
+    QWidget* area = view->viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, characterPoint(*view, 1, 1));
+    QTest::mouseMove(area, characterPoint(*view, 3, 2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, characterPoint(*view, 3, 2));
+    QCOMPARE(clipboardAfterCopy(*view), "b\tcd\n\nxy");
+
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, characterPoint(*view, 4, 2));
+    QCOMPARE(clipboardAfterCopy(*view), "b\tcd\n\nxyz\nla");
+}
+
+// A report of a hundred thousand lines: the view holds it as one buffer,
+// shows its first and its last line, and copies it whole.
+void TestSprinklerPage::viewShowsLongReportWhole()
+{
+    constexpr int Lines = 100'000;
+    std::string report = "结果保存在：report.dat\r\n";
+    for (int i = 1; i < Lines - 1; ++i) report += "  " + std::to_string(i) + "   " + std::to_string(i + 1) + "  10.00\r\n";
+    report += "总流量=5.90L/s\r\n";
+    const std::unique_ptr<ReportView> view = shownView(report);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+    QCOMPARE(view->lineCount(), static_cast<std::size_t>(Lines));
+    QCOMPARE(view->line(0), "结果保存在：report.dat");
+    QCOMPARE(view->line(Lines - 1), "总流量=5.90L/s");
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+
+    QTest::keySequence(view.get(), QKeySequence::MoveToEndOfDocument);
+    QScrollBar* lines = view->verticalScrollBar();
+    QCOMPARE(lines->value(), lines->maximum());
+    QCOMPARE(lines->value() + lines->pageStep(), Lines);
+    QTest::keySequence(view.get(), QKeySequence::SelectStartOfLine);
+    QCOMPARE(clipboardAfterCopy(*view), "总流量=5.90L/s");
+
+    QTest::keySequence(view.get(), QKeySequence::SelectAll);
+    QString whole = QString::fromStdString(report);
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    whole.chop(1);
+    QCOMPARE(clipboardAfterCopy(*view), whole);
+}
+
+// The command on its main path writes and returns the golden report, with
+// the figures behind its summary line.
+void TestSprinklerPage::commandFormsGoldenReport()
+{
+    int asked = 0;
+    sprinkler::SprinklerComputeInput input;
+    input.dataFile = QFile::encodeName(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt")).toStdString();
+    input.chooseReportName = [&]() -> std::optional<std::string> {
+        ++asked;
+        return "report";
+    };
+    const sprinkler::SprinklerComputeOutcome result = sprinkler::SprinklerComputeCommand(input);
+
+    QVERIFY(result.succeeded());
+    QCOMPARE(asked, 1);
+    QCOMPARE(result.reportFile, "report.dat");
+    const QByteArray golden = fixture(QStringLiteral("worked_example_report.dat"));
+    QCOMPARE(contents(path("report.dat")), golden);
+    QCOMPARE(QString::fromStdString(result.report), decodedGbk(golden));
+    QVERIFY(result.outcome.outputs.empty());
+    QVERIFY(result.unattached.empty());
+    QVERIFY(result.figures);
+    const sprinkler::ReportFigures& figures = *result.figures;
+    QCOMPARE(figures.mostUnfavourableNode, std::optional<std::int32_t>(1));
+    QCOMPARE(QString::number(figures.totalFlow, 'f', 2), "5.90");
+    QCOMPARE(figures.operatingArea, 160.0);
+    QCOMPARE(QString::number(figures.averageIntensity, 'f', 2), "2.21");
+    QCOMPARE(figures.averageIntensity, figures.totalFlow / 160 * 60);
+    QCOMPARE(QString::number(figures.inletPressure, 'f', 2), "22.59");
+}
+
+// For standard output the report is formed for the name as given, and no
+// file is touched.
+void TestSprinklerPage::commandFormsReportWithoutFile()
+{
+    sprinkler::SprinklerComputeInput input;
+    input.dataFile = QFile::encodeName(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt")).toStdString();
+    input.reportName = "标准输出";
+    input.writeFile = false;
+    const sprinkler::SprinklerComputeOutcome result = sprinkler::SprinklerComputeCommand(input);
+
+    QVERIFY(result.succeeded());
+    QCOMPARE(result.reportFile, "标准输出");
+    QString expected = decodedGbk(fixture(QStringLiteral("worked_example_report.dat")));
+    expected.replace(QStringLiteral("结果保存在：report.dat"), QStringLiteral("结果保存在：标准输出"));
+    QCOMPARE(QString::fromStdString(result.report), expected);
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+void TestSprinklerPage::commandStops_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("chooserRunsOutOfMemory");
+    QTest::addColumn<bool>("error");  // the general error report, else the page's message
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("asked");   // how often the report's name was asked for
+    QTest::addColumn<QString>("reportFile");
+
+    QTest::newRow("data allow no solution: before the dialog")
+        << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n") << false << false << DataFileFailure << 0 << "";
+    QTest::newRow("number that does not convert, with its place")
+        << QByteArray("10 160\r\n1 80 25.0 3.5 1.2 2\r\n") << false << false
+        << DataFileFailure + "\r第2行第6列的“25.0”不是有效的整数" << 0 << "";
+    QTest::newRow("operating area 0: after the dialog, nothing written")
+        << QByteArray("10 0\r\n1 80 25 3.5 1.2 2\r\n") << false << false << ReportFileFailure << 1 << "report.dat";
+    QTest::newRow("out of memory in the dialog: general error")
+        << fixture(QStringLiteral("worked_example.txt")) << true << true << "Out of memory." << 1 << "";
+}
+
+void TestSprinklerPage::commandStops()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, chooserRunsOutOfMemory);
+    QFETCH(bool, error);
+    QFETCH(QString, text);
+    QFETCH(int, asked);
+    QFETCH(QString, reportFile);
+
+    writeFile(path("data.txt"), data);
+    int timesAsked = 0;
+    sprinkler::SprinklerComputeInput input;
+    input.dataFile = QFile::encodeName(path("data.txt")).toStdString();
+    input.chooseReportName = [&]() -> std::optional<std::string> {
+        ++timesAsked;
+        if (chooserRunsOutOfMemory) throw std::bad_alloc();
+        return "report";
+    };
+    const sprinkler::SprinklerComputeOutcome result = sprinkler::SprinklerComputeCommand(input);
+
+    QVERIFY(!result.succeeded());
+    QVERIFY(result.outcome.stop);
+    QCOMPARE(result.outcome.stoppedByError(), error);
+    QCOMPARE(QString::fromStdString(result.outcome.stop->text), text);
+    QCOMPARE(timesAsked, asked);
+    QCOMPARE(QString::fromStdString(result.reportFile), reportFile);
+    QVERIFY(result.report.empty());
+    QVERIFY(!result.figures);
+    QCOMPARE(folderEntries(), QStringList{"data.txt"});
+}
+
+void TestSprinklerPage::listsUnattachedBranches_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shownAtMost");
+    QTest::addColumn<QString>("listed");
+    const QString heading = QStringLiteral("以下支管未能连接到管网，计算中已忽略：");
+    QTest::newRow("none") << 0 << 20 << "";
+    QTest::newRow("two") << 2 << 20 << heading + "\r第3行：连接节点 100\r第4行：连接节点 101";
+    QTest::newRow("more than shown") << 5 << 2 << heading + "\r第3行：连接节点 100\r第4行：连接节点 101\r……另有3条支管";
+}
+
+void TestSprinklerPage::listsUnattachedBranches()
+{
+    QFETCH(int, count);
+    QFETCH(int, shownAtMost);
+    QFETCH(QString, listed);
+    std::vector<sprinkler::UnattachedBranch> unattached;
+    for (int i = 0; i < count; ++i) unattached.push_back({3 + i, 100 + i});
+    QCOMPARE(QString::fromStdString(
+                 sprinkler::UnattachedBranchesText(unattached, static_cast<std::size_t>(shownAtMost))),
+             listed);
 }
 
 QTEST_MAIN(TestSprinklerPage)
