@@ -7,17 +7,18 @@
 #include "page_sub_commands.h"
 #include "process_setup.h"
 
+#include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 int main(int argc, char* argv[])
 {
     cli::settleSignalsAndStreams();
     const std::string decimalSeparator = cli::regionalDecimalSeparator();
-    cli::OutputChannel out(STDOUT_FILENO);
-    cli::OutputChannel err(STDERR_FILENO);
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    cli::OutputChannel out(1);
+    cli::OutputChannel err(2);
+    const std::vector<std::string> given = cli::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(given.begin(), given.end());
     const command::SubCommands subCommands = cli::pageSubCommands();
     int status = cli::Hydrocalc(subCommands, decimalSeparator, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);

@@ -1,11 +1,28 @@
 #include "output_channel.h"
 
+#include <algorithm>
 #include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace cli {
 
 namespace {
+
+long writeSome(int descriptor, std::string_view bytes)
+{
+#ifdef _WIN32
+    // In binary mode (see settleSignalsAndStreams): the bytes as they are.
+    constexpr std::size_t Largest = 1u << 30;
+    return ::_write(descriptor, bytes.data(), static_cast<unsigned>(std::min(bytes.size(), Largest)));
+#else
+    return ::write(descriptor, bytes.data(), bytes.size());
+#endif
+}
 
 // Large enough that a page's lines go out in one write, small enough that a
 // long report streams.
@@ -37,7 +54,7 @@ bool OutputChannel::flush()
 void OutputChannel::writeAll(std::string_view bytes)
 {
     while (!bytes.empty() && !failure_) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        const long written = writeSome(descriptor_, bytes);
         if (written < 0) {
             if (errno != EINTR) failure_ = errno;
             continue;

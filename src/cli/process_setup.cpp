@@ -1,11 +1,54 @@
 #include "process_setup.h"
 
 #include <clocale>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace cli {
+
+#ifdef _WIN32
+
+void settleSignalsAndStreams()
+{
+    _setmode(1, _O_BINARY);
+    _setmode(2, _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+namespace {
+
+std::string utf8Of(const wchar_t* wide)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+    text.pop_back();  // the terminating null
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> commandLineArguments(int, char*[])
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i) arguments.push_back(utf8Of(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+#else
 
 void settleSignalsAndStreams()
 {
@@ -18,6 +61,13 @@ void settleSignalsAndStreams()
     std::signal(SIGPIPE, SIG_DFL);
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+std::vector<std::string> commandLineArguments(int argc, char* argv[])
+{
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+#endif
 
 std::string regionalDecimalSeparator()
 {
