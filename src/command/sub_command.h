@@ -78,13 +78,15 @@ struct UsageProblem {
     std::string text;
 };
 
+inline constexpr std::string_view JsonOptionDescription = "print the results as a JSON object";
+
 struct SubCommand {
     std::string name;
     std::string summary;
     std::vector<Option> options;
     std::optional<Argument> argument;
     SingleDashWords singleDashWords = SingleDashWords::LongOptions;
-    std::string jsonDescription = "print the results as a JSON object";
+    std::string jsonDescription = std::string(JsonOptionDescription);
     // Sets the given values on the start-up input and runs the command.
     std::function<std::variant<UsageProblem, Printout>(const Request&)> run;
 };
@@ -92,6 +94,13 @@ struct SubCommand {
 using SubCommands = std::vector<SubCommand>;
 
 // ---- Describing a sub-command over its page's input type ----
+
+// One of a group of radio buttons and the value it stands for in the input.
+struct Choice {
+    std::string name;     // the button's object name: "Rbjg"
+    std::string caption;  // "水煤气钢管"
+    int value;
+};
 
 // An option with what it does to the input.
 template <class Input>
@@ -114,12 +123,6 @@ InputOption<Input> itemOption(std::string name, std::string description, int Inp
                               std::vector<std::string> items);
 template <class Input>
 InputOption<Input> switchOption(std::string name, std::string description, bool Input::*field);
-// One of a group of radio buttons and the value it stands for in the input.
-struct Choice {
-    std::string name;     // the button's object name: "Rbjg"
-    std::string caption;  // "水煤气钢管"
-    int value;
-};
 // Radio buttons, listed in the help in the order given.
 template <class Input>
 InputOption<Input> choiceOption(std::string name, std::string description, int Input::*field,
@@ -162,7 +165,7 @@ struct FileSubCommand {
     std::vector<InputOption<Input>> options;
     InputArgument<Input> argument;
     SingleDashWords singleDashWords = SingleDashWords::LongOptions;
-    std::string jsonDescription;
+    std::string jsonDescription = std::string(JsonOptionDescription);
     std::function<Printout(const Input&, const Request&)> run;
 };
 template <class Input>
