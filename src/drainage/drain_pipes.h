@@ -20,11 +20,12 @@ inline constexpr std::array<double, DrainMaterials * DrainSizes> DrainPipeBore{
 // Manning's roughness n by material, in s/m^(1/3): plastic, cast iron.
 inline constexpr std::array<double, DrainMaterials> DrainRoughness{0.009, 0.013};
 
-// The slope a size presets, as the text written into the slope box.
+// The slope a size presets, in m/m, as the text written into the slope box.
 inline constexpr std::array<std::string_view, DrainSizes> DrainDefaultSlope{"0.035", "0.025", "0.020",
                                                                             "0.015", "0.010", "0.008"};
 
-// The fullness h/D a size presets: half full up to DN125, 0.6 from DN150 on.
+// The fullness h/D (water depth over diameter) a size presets: half full up
+// to DN125, 0.6 from DN150 on.
 inline constexpr std::array<std::string_view, DrainSizes> DrainDefaultFullness{"0.5", "0.5", "0.5",
                                                                                "0.5", "0.6", "0.6"};
 

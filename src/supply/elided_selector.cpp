@@ -12,7 +12,8 @@ ElidedSelector::ElidedSelector(QWidget* parent) : QComboBox(parent)
 // clear on either side.
 QRect ElidedSelector::textRoom(const QStyleOptionComboBox& option) const
 {
-    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return field.adjusted(1, 0, -1, 0);
 }
 
 QString ElidedSelector::shownText() const

@@ -41,6 +41,7 @@ SupplyHydraulicRow SupplyHydraulicTableRow(double q, const SupplyPipeMaterial& m
     // The mean velocity in m/s: the flow over the bore's area pi D²/4.
     const double velocity = numeric::toDouble(numeric::checkedDiv(4 * flow, Pi * diameter * diameter));
     const Real factor = lowVelocityFactor(material, velocity);
+    // In Pa/m; for steel, the sprinkler solver works the same formula in mH2O/m.
     const Real powers = numeric::checkedDiv(numeric::realPower(flow, material.FlowExponent),
                                             numeric::realPower(diameter, material.DiameterExponent));
     const Real gradient = numeric::checkedMul(powers, material.Coefficient * factor * material.Multipliers[size]);

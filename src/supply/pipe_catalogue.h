@@ -31,13 +31,13 @@ inline constexpr std::array<std::string_view, SizesPerMaterial> PlasticSizeLabel
 
 // In the order in which the supply page tests its material selectors.
 //
-// The coefficients are in Pa/m for a flow in m³/s and a diameter in m, each
-// the pipe code's gradient in mH2O/m taken at 10 kPa per mH2O:
-// - steel, 17.36: Shevelev's 0.00107 v²/d^1.3 written for the flow,
-//   0.001736 Q²/d^5.3 mH2O/m. The sprinkler solver uses the same formula in
-//   mH2O/m, with the coefficient 0.001736.
-// - plastics, 0.000915 Q^1.774/d^4.774 mH2O/m for UPVC (9.15) and the
-//   material's own coefficient of the same formula for the others.
+// The coefficients give the gradient in Pa/m for a flow in m³/s and a
+// diameter in m: a pipe code's gradient in mH2O/m times 10 000 Pa per mH2O.
+// - Steel, 17.36: Shevelev's 0.00107 v²/d^1.3 mH2O/m written for the flow
+//   (v = 4Q/(pi d²)), about 0.001736 Q²/d^5.3. The sprinkler solver uses
+//   this same formula in mH2O/m, with the coefficient 0.001736.
+// - Plastics: 0.000915 Q^1.774/d^4.774 mH2O/m for UPVC (9.15), and each
+//   material's own coefficient of that formula for the others.
 inline constexpr std::array<SupplyPipeMaterial, 6> SupplyPipeCatalogue{{
     {"Rbjg", "水煤气钢管", SteelSizeLabels,
      {26, 34.75, 40, 52, 67, 79.5, 105, 130, 155}, NoMultipliers, 17.36, 2.0, 5.3, true},

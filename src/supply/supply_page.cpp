@@ -88,8 +88,10 @@ QComboBox* SupplyPage::buildCategorySelector(const QStringList& categories)
 void SupplyPage::buildMaterialSelectors()
 {
     GroupBox8 = form::groupBox(GroupBox1, "GroupBox8", QStringLiteral("管材"), {24, 156, 265, 148});
-    const std::string_view startMaterial = SupplyPipeCatalogue[static_cast<std::size_t>(SupplyInput{}.material)].selector;
-    const auto checked = [&](std::string_view selector) { return selector == startMaterial; };
+    const auto startMaterial = static_cast<std::size_t>(SupplyInput{}.material);
+    const auto checked = [&](std::string_view selector) {
+        return selector == SupplyPipeCatalogue[startMaterial].selector;
+    };
     Rbjg = form::radioButton(GroupBox8, "Rbjg", QStringLiteral("水煤气钢管"), {10, 27, 80, 17}, checked("Rbjg"), true);
     Rbjgcs =
         form::radioButton(GroupBox8, "Rbjgcs", QStringLiteral("衬塑钢管"), {10, 49, 89, 17}, checked("Rbjgcs"), true);

@@ -177,7 +177,8 @@ void TestDrainage::commandDefaultsAreTheStartUpState()
 void TestDrainage::commandWritesInThePageOrder()
 {
     const command::Outcome outcome = DrainageCommand(DrainageInput{});
-    QCOMPARE(written(outcome), (QStringList{"Edw6 " + StartUpFlow, "Edw7 ", "Edw7 Q=5.80L/s  ", "Edw7 " + StartUpCapacity}));
+    QCOMPARE(written(outcome),
+             (QStringList{"Edw6 " + StartUpFlow, "Edw7 ", "Edw7 Q=5.80L/s  ", "Edw7 " + StartUpCapacity}));
 
     // The figures behind the texts, at full precision, with the slope and
     // the fullness the capacity was computed for.
