@@ -9,8 +9,10 @@
 // The data files come from sprinkler-bench's generator (networks shaped like
 // real layouts). Each path and size runs in a child process of its own, so
 // that its peak memory is its own. Prints wall and processor seconds, the
-// window path's time as a multiple of the library path's, and the peak memory
-// per segment above what the process held before the run.
+// window path's wall and processor time as multiples of the library path's
+// (the machine may be shared: the processor time tells more then), the peak
+// memory per segment above what the process held before the run, and the
+// lines Memo4 shows.
 #include "sprinkler/compute_command.h"
 #include "sprinkler/sprinkler_page.h"
 #include "ui/report_view.h"
@@ -204,8 +206,8 @@ int main(int argc, char* argv[])
     const std::filesystem::path folder(folderTemplate);
     const std::filesystem::path dataFile = folder / "network.txt";
 
-    std::printf("%10s | %9s %9s %11s | %9s %9s %11s %9s | %10s\n", "segments", "library s", "cpu s", "peak B/seg",
-                "window s", "cpu s", "peak B/seg", "x library", "shown");
+    std::printf("%10s | %9s %9s %11s | %9s %9s %11s | %9s %9s | %10s\n", "segments", "library s", "cpu s",
+                "peak B/seg", "window s", "cpu s", "peak B/seg", "x wall", "x cpu", "shown");
     bool allRan = true;
     for (const long long wanted : sizes) {
         const long long segments = generateDataFile(dataFile, wanted);
@@ -219,10 +221,10 @@ int main(int argc, char* argv[])
             allRan = false;
             continue;
         }
-        std::printf("%10lld | %9.3f %9.3f %11.0f | %9.3f %9.3f %11.0f %9.2f | %10lld\n", segments, library.seconds,
-                    library.processorSeconds, bytesPerSegment(library, segments), window.seconds,
+        std::printf("%10lld | %9.3f %9.3f %11.0f | %9.3f %9.3f %11.0f | %9.2f %9.2f | %10lld\n", segments,
+                    library.seconds, library.processorSeconds, bytesPerSegment(library, segments), window.seconds,
                     window.processorSeconds, bytesPerSegment(window, segments), window.seconds / library.seconds,
-                    window.shownLines);
+                    window.processorSeconds / library.processorSeconds, window.shownLines);
     }
     std::filesystem::remove_all(folder);
     return allRan ? 0 : 1;

@@ -3,7 +3,9 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -148,8 +150,16 @@ int clampedToInt(long long value)
 
 }  // namespace
 
-ReportView::ReportView(QWidget* parent) : QAbstractScrollArea(parent)
+ReportView::ReportView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      copyAction_(new QAction(QStringLiteral("复制"), this)),
+      selectAllAction_(new QAction(QStringLiteral("全选"), this))
 {
+    // Named as the copy actions of the other memos, so that they are found alike.
+    copyAction_->setObjectName(QStringLiteral("copySelection"));
+    selectAllAction_->setObjectName(QStringLiteral("selectAll"));
+    connect(copyAction_, &QAction::triggered, this, &ReportView::copy);
+    connect(selectAllAction_, &QAction::triggered, this, &ReportView::selectAll);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     measureFont();
@@ -591,6 +601,15 @@ void ReportView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) event->accept();
     else QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ReportView::contextMenuEvent(QContextMenuEvent* event)
+{
+    copyAction_->setEnabled(hasSelection());
+    QMenu menu;
+    menu.addAction(copyAction_);
+    menu.addAction(selectAllAction_);
+    menu.exec(event->globalPos());
 }
 
 void ReportView::focusInEvent(QFocusEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,8 @@
 //
 // The user scrolls with both scroll bars, the wheel and the keys (arrows,
 // Page Up/Down, Home/End, Ctrl+Home/End), selects with the mouse or with
-// Shift and those keys, and copies with Ctrl+C (Ctrl+A selects everything).
+// Shift and those keys, and copies with Ctrl+C (Ctrl+A selects everything)
+// or the context menu "复制", "全选", as from the other memos.
 class ReportView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -42,8 +44,6 @@ public:
     std::size_t lineCount() const { return lineEnds_.size(); }
     QString line(std::size_t index) const;
     QStringList lines() const;
-    // Never editable; there for whoever asks a memo.
-    bool isReadOnly() const { return true; }
 
     // The selection as text, its lines joined by "\n".
     QString selectedText() const;
@@ -61,6 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -102,6 +103,9 @@ private:
     double digitWidth_ = 1;
     int lineHeight_ = 1;
     int ascent_ = 0;
+
+    QAction* copyAction_;
+    QAction* selectAllAction_;
 
     std::size_t anchor_ = 0;  // where the selection started
     std::size_t cursor_ = 0;  // where it ends, and the caret stands

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -188,6 +189,7 @@ private slots:
     void viewSelectsWithKeys_data();
     void viewSelectsWithKeys();
     void viewSelectsWithMouse();
+    void viewCopiesFromMenu();
     void viewShowsLongReportWhole();
 
     void commandFormsGoldenReport();
@@ -249,7 +251,9 @@ void TestSprinklerPage::buildsPage()
     QCOMPARE(page.BitBtn3->geometry(), QRect(118, 15, 74, 25));
     QCOMPARE(page.Memo4->objectName(), "Memo4");
     QCOMPARE(page.Memo4->geometry(), QRect(2, 45, 605, 280));
-    QVERIFY(page.Memo4->isReadOnly());
+    // Read-only: typing changes nothing.
+    QTest::keyClicks(page.Memo4, QStringLiteral("10 160"));
+    QVERIFY(memoText().isEmpty());
     QVERIFY(memoText().isEmpty());
     QCOMPARE(page.Memo4->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(page.Memo4->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -620,6 +624,22 @@ void TestSprinklerPage::viewSelectsWithMouse()
 
     QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, characterPoint(*view, 4, 2));
     QCOMPARE(clipboardAfterCopy(*view), "b\tcd\n\nxyz\nla");
+}
+
+void TestSprinklerPage::viewCopiesFromMenu()
+{
+    const std::unique_ptr<ReportView> view = shownView("first\r\nlast\r\n");
+    auto* copy = view->findChild<QAction*>(QStringLiteral("copySelection"));
+    auto* selectAll = view->findChild<QAction*>(QStringLiteral("selectAll"));
+    QVERIFY(copy && selectAll);
+    QCOMPARE(copy->text(), "复制");
+    QCOMPARE(selectAll->text(), "全选");
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "earlier");
+    selectAll->trigger();
+    copy->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "first\nlast");
 }
 
 // A report of a hundred thousand lines: the view holds it as one buffer,
