@@ -2,6 +2,7 @@
 
 #include "argument_parser.h"
 #include "help_text.h"
+#include "process_setup.h"
 
 #include "command/utf8_text.h"
 
@@ -65,9 +66,8 @@ std::string lastValue(const std::vector<std::string>& values)
 
 }  // namespace
 
-Hydrocalc::Hydrocalc(const command::SubCommands& subCommands, std::string decimalSeparator, OutputChannel& out,
-                     OutputChannel& err)
-    : subCommands_(subCommands), decimalSeparator_(std::move(decimalSeparator)), out_(out), err_(err)
+Hydrocalc::Hydrocalc(const command::SubCommands& subCommands, OutputChannel& out, OutputChannel& err)
+    : subCommands_(subCommands), out_(out), err_(err)
 {
 }
 
@@ -111,7 +111,8 @@ int Hydrocalc::runSubCommand(const SubCommand& subCommand, const std::vector<std
         const std::vector<std::string>& given = parsed.values[option + 1];
         request.values.push_back(given.empty() ? std::nullopt : std::optional(lastValue(given)));
     }
-    request.decimalSeparator = decimalSeparator_;
+    // Asked only now: the locale is not loaded for a help or a usage error.
+    request.decimalSeparator = regionalDecimalSeparator();
     request.json = json;
 
     const std::variant<command::UsageProblem, command::Printout> run = subCommand.run(request);

@@ -20,8 +20,7 @@ enum ExitStatus { Success = 0, PageMessage = 1, GeneralError = 2, UsageError = 6
 // message, error or usage error, go to standard output as one JSON object.
 class Hydrocalc {
 public:
-    Hydrocalc(const command::SubCommands& subCommands, std::string decimalSeparator, OutputChannel& out,
-              OutputChannel& err);
+    Hydrocalc(const command::SubCommands& subCommands, OutputChannel& out, OutputChannel& err);
 
     // The arguments without the program's name; returns the exit status.
     int run(const std::vector<std::string_view>& arguments);
@@ -36,7 +35,6 @@ private:
     void say(std::string_view text);
 
     const command::SubCommands& subCommands_;
-    std::string decimalSeparator_;
     OutputChannel& out_;
     OutputChannel& err_;
 };

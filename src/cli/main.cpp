@@ -14,13 +14,12 @@
 int main(int argc, char* argv[])
 {
     cli::settleSignalsAndStreams();
-    const std::string decimalSeparator = cli::regionalDecimalSeparator();
     cli::OutputChannel out(1);
     cli::OutputChannel err(2);
     const std::vector<std::string> given = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
     const command::SubCommands subCommands = cli::pageSubCommands();
-    int status = cli::Hydrocalc(subCommands, decimalSeparator, out, err).run(arguments);
+    int status = cli::Hydrocalc(subCommands, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);
     return status;
 }
