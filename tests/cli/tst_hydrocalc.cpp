@@ -154,7 +154,8 @@ private slots:
     void sprinklerReportOnStandardOutput();
     void sprinklerFailures_data();
     void sprinklerFailures();
-    void reportNameWithALineBreak();
+    void reportNamesInJson_data();
+    void reportNamesInJson();
     void namesThatAreNotUtf8();
     void unattachedBranchLines();
     void fileSizeLimit();
@@ -539,15 +540,27 @@ void TestHydrocalc::sprinklerFailures()
     }
 }
 
-void TestHydrocalc::reportNameWithALineBreak()
+void TestHydrocalc::reportNamesInJson_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line break") << "two\nlines";
+    QTest::newRow("quote, backslash, tab") << "a \"quoted\"\\name\twith tab";
+    QTest::newRow("control characters") << QString("bell\a escape\x1b delete\x7f");
+    QTest::newRow("line separator") << QString("line") + QChar(0x2028) + "separator";
+}
+
+// The report's name is a string like any other in the JSON: escaped, and
+// the figures beside it unharmed.
+void TestHydrocalc::reportNamesInJson()
+{
+    QFETCH(QString, name);
     QTemporaryDir folder;
-    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", "two\nlines", "--json"}, folder.path());
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", name, "--json"}, folder.path());
     QCOMPARE(run.status, 0);
     const QJsonObject figures = jsonOf(run);
-    QCOMPARE(figures["report"].toString(), "two\nlines.dat");
+    QCOMPARE(figures["report"].toString(), name + ".dat");
     QCOMPARE(figures["mostUnfavourableNode"].toInt(), 1);
-    QVERIFY(QFile::exists(folder.filePath("two\nlines.dat")));
+    QVERIFY(QFile::exists(folder.filePath(name + ".dat")));
 }
 
 // Arguments are byte strings: a GBK-encoded data file name opens, and a
