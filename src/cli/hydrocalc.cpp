@@ -59,11 +59,6 @@ std::string helpDescription(const command::Option& option)
     return description;
 }
 
-std::string lastValue(const std::vector<std::string>& values)
-{
-    return values.back();
-}
-
 }  // namespace
 
 Hydrocalc::Hydrocalc(const command::SubCommands& subCommands, OutputChannel& out, OutputChannel& err)
@@ -109,7 +104,8 @@ int Hydrocalc::runSubCommand(const SubCommand& subCommand, const std::vector<std
     }
     for (std::size_t option = 0; option < subCommand.options.size(); ++option) {
         const std::vector<std::string>& given = parsed.values[option + 1];
-        request.values.push_back(given.empty() ? std::nullopt : std::optional(lastValue(given)));
+        // An option given twice takes its last value.
+        request.values.push_back(given.empty() ? std::nullopt : std::optional(given.back()));
     }
     // Asked only now: the locale is not loaded for a help or a usage error.
     request.decimalSeparator = regionalDecimalSeparator();
