@@ -1,29 +1,37 @@
-// Times the sprinkler compute command without a window (read the data file,
-// solve the network, form the report, write it in GBK) on generated networks
-// shaped like real layouts: a feed main, a cross main at each of its nodes,
-// and two branch lines of eight sprinklers at each node of a cross main.
+// Times the sprinkler path a user runs without a window: read the data file,
+// solve the network, form the report and write it in GBK (a piece at a
+// time, as hydrocalc -o does); side by side with the
+// floor (read the same file and parse every number with std::from_chars,
+// nothing else), on generated networks of several shapes and sizes.
 //
-//   sprinkler-bench [segments...]      default: 1000 10000 100000 1000000
-//   sprinkler-bench --data-file PATH SEGMENTS   only writes a generated data file
+//   sprinkler-bench                            the standard table
+//   sprinkler-bench [--shape S] SEGMENTS...    shapes: realistic, one-line,
+//                                              clustered, repeated-junction,
+//                                              single-junction
+//   sprinkler-bench --data-file PATH SEGMENTS [--shape S]   only writes a file
+//   sprinkler-bench --command 'PROGRAM ARGS' [--shape S] [SEGMENTS...]
+//                                              times a program on the file:
+//                                              {} in ARGS stands for its path
 //
-// Each size runs in a child process of its own, so that its peak memory is
-// its own. Prints seconds, segments per second and peak memory per segment.
+// Each run is a child process of its own, so that its peak memory is its
+// own. Times are processor seconds (user and system), which tell more than
+// the wall clock on a shared machine; the wall clock is printed as well.
+#include "network_generator.h"
+#include "number_floor.h"
+
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/network_walk.h"
-#include "sprinkler/result_report.h"
-#include "sprinkler/text_files.h"
-
-#include "supply/pipe_catalogue.h"
+#include "sprinkler/report_file.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <numbers>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,87 +41,27 @@
 
 namespace {
 
-constexpr int SprinklersPerBranchLine = 8;
-constexpr int BranchLinesPerCrossNode = 2;
-constexpr int CrossMainSegments = 12;
-constexpr int SegmentsPerFeedNode = 1 + CrossMainSegments * (1 + BranchLinesPerCrossNode * SprinklersPerBranchLine);
-// A sprinkler of K 80 gives 1.33 L/s at 10 mH2O and somewhat more nearer
-// the inlet; pipes are sized for this flow at a velocity of 2.5 m/s.
-constexpr double FlowPerSprinkler = 1.6;  // L/s
-constexpr double DesignVelocity = 2.5;    // m/s
+using bench::NetworkShape;
 
-// The nominal size for a flow: the smallest steel size wide enough, or for
-// the huge feed mains of a generated network the diameter itself in mm,
-// which the solver takes as it stands.
-int nominalSizeFor(double flow)
+struct Clock {
+    double wall = 0;
+    double processor = 0;
+};
+
+Clock now()
 {
-    const double diameter = std::sqrt(4 * flow / 1000 / (std::numbers::pi * DesignVelocity)) * 1000;
-    for (const int size : supply::SteelNominalSizes) {
-        if (supply::SteelCalcDiameter(size) >= diameter) return size;
-    }
-    return static_cast<int>(std::ceil(diameter));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-class NetworkFile {
-public:
-    explicit NetworkFile(const std::filesystem::path& path) : out_(path, std::ios::binary) {}
-
-    // Writes a network of about `segments` segments; returns the exact count.
-    long long write(long long segments)
-    {
-        const long long feedNodes = std::max(1LL, segments / SegmentsPerFeedNode);
-        out_ << "10 " << feedNodes * CrossMainSegments * 12 << " generated network\r\n";
-        // The feed main first, from its remote end to the inlet; every line
-        // after it hangs on a line written before it.
-        const int sprinklersPerFeedNode = CrossMainSegments * BranchLinesPerCrossNode * SprinklersPerBranchLine;
-        std::vector<int> feedNodeNumbers;
-        feedNodeNumbers.push_back(nextNode_++);
-        out_ << feedNodeNumbers.back();
-        for (long long i = 1; i <= feedNodes; ++i) {
-            feedNodeNumbers.push_back(nextNode_++);
-            segment(0, nominalSizeFor(static_cast<double>(i * sprinklersPerFeedNode) * FlowPerSprinkler), 3.0, 1.0,
-                    feedNodeNumbers.back());
-        }
-        out_ << "\r\n";
-        for (long long i = 0; i < feedNodes; ++i) crossMain(feedNodeNumbers[static_cast<std::size_t>(i)]);
-        return feedNodes * SegmentsPerFeedNode;
-    }
-
-private:
-    void crossMain(int junction)
-    {
-        std::vector<int> nodes;
-        nodes.push_back(nextNode_++);
-        out_ << nodes.back();
-        for (int j = 1; j <= CrossMainSegments; ++j) {
-            nodes.push_back(j == CrossMainSegments ? junction : nextNode_++);
-            const int sprinklers = j * BranchLinesPerCrossNode * SprinklersPerBranchLine;
-            segment(0, nominalSizeFor(sprinklers * FlowPerSprinkler), 3.5, 1.0, nodes.back());
-        }
-        out_ << "\r\n";
-        for (int j = 0; j < CrossMainSegments; ++j) {
-            for (int side = 0; side < BranchLinesPerCrossNode; ++side) branchLine(nodes[static_cast<std::size_t>(j)]);
-        }
-    }
-
-    void branchLine(int junction)
-    {
-        out_ << nextNode_++;
-        for (int k = 1; k <= SprinklersPerBranchLine; ++k) {
-            const int end = k == SprinklersPerBranchLine ? junction : nextNode_++;
-            segment(80, nominalSizeFor(k * FlowPerSprinkler), 3.0, 0.5, end);
-        }
-        out_ << "\r\n";
-    }
-
-    void segment(double k, int nominalSize, double length, double equivalentLength, int endNode)
-    {
-        out_ << ' ' << k << ' ' << nominalSize << ' ' << length << ' ' << equivalentLength << ' ' << endNode;
-    }
-
-    std::ofstream out_;
-    int nextNode_ = 1;
-};
+Clock since(const Clock& start)
+{
+    const Clock end = now();
+    return {end.wall - start.wall, end.processor - start.processor};
+}
 
 long residentKilobytes()
 {
@@ -126,14 +74,6 @@ long residentKilobytes()
     return 0;
 }
 
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 long peakKilobytes()
 {
     rusage usage{};
@@ -142,9 +82,9 @@ long peakKilobytes()
 }
 
 struct RunFigures {
-    long long segments = 0;
-    double seconds = 0;
-    double processorSeconds = 0;  // user and system time: what the run costs when others share the machine
+    bool ok = false;
+    Clock floor;
+    Clock read, solve, report, total;
     long peakKilobytes = 0;
     long baselineKilobytes = 0;
     long long reportBytes = 0;
@@ -161,37 +101,43 @@ long long lineCount(const std::filesystem::path& path)
     return lines;
 }
 
-RunFigures run(long long wanted, const std::filesystem::path& folder)
+RunFigures libraryPath(const std::filesystem::path& dataFile, long long segments)
 {
-    const std::filesystem::path dataFile = folder / "network.txt";
-    const std::filesystem::path reportFile = folder / "network.dat";
     RunFigures figures;
-    figures.segments = NetworkFile(dataFile).write(wanted);
+    const std::filesystem::path reportFile = dataFile.parent_path() / "network.dat";
+    const Clock floorStart = now();
+    bench::parseNumbersFloor(dataFile.string());
+    figures.floor = since(floorStart);
     figures.baselineKilobytes = residentKilobytes();
 
-    const double processorStart = processorSeconds();
-    const auto start = std::chrono::steady_clock::now();
     std::size_t lines = 0;
+    const Clock start = now();
     {
+        Clock step = now();
         sprinkler::SprinklerNetwork network = sprinkler::ReadNetwork(dataFile);
+        figures.read = since(step);
+        step = now();
         const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
-        const std::string report = sprinkler::FormReport(reportFile.string(), network, solution);
+        figures.solve = since(step);
         lines = sprinkler::networkSize(network.MainLine).lines;
-        if (!sprinkler::writeGbkFile(QString::fromStdString(reportFile.string()), report)) return figures;
+        step = now();
+        if (!sprinkler::writeReportFile(reportFile.string(), reportFile.string(), network, solution)) return figures;
+        figures.report = since(step);
     }
-    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    figures.processorSeconds = processorSeconds() - processorStart;
+    figures.total = since(start);
     figures.peakKilobytes = peakKilobytes();
 
     // Header, a row per segment, a rule line per line, summary and rule.
-    const long long expectedLines = 10 + figures.segments + static_cast<long long>(lines) + 2;
+    const long long expectedLines = 10 + segments + static_cast<long long>(lines) + 2;
     figures.reportBytes = static_cast<long long>(std::filesystem::file_size(reportFile));
     figures.reportComplete = lineCount(reportFile) == expectedLines;
+    figures.ok = true;
     return figures;
 }
 
-// Runs one size in a child process and hands its figures back through a pipe.
-bool runInChild(long long wanted, const std::filesystem::path& folder, RunFigures& figures)
+// Runs `work` in a child process and hands its figures back through a pipe.
+template <class Work>
+bool inChild(Work work, RunFigures& figures)
 {
     int channel[2];
     if (pipe(channel) != 0) return false;
@@ -200,9 +146,9 @@ bool runInChild(long long wanted, const std::filesystem::path& folder, RunFigure
         close(channel[0]);
         RunFigures measured;
         try {
-            measured = run(wanted, folder);
+            measured = work();
         } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%lld segments: %s\n", wanted, failure.what());
+            std::fprintf(stderr, "%s\n", failure.what());
         }
         const bool sent = write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
         _exit(sent ? 0 : 1);
@@ -212,43 +158,164 @@ bool runInChild(long long wanted, const std::filesystem::path& folder, RunFigure
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.ok;
+}
+
+// A program and its arguments, split at blanks, {} standing for the file.
+std::vector<std::string> commandFor(const std::string& command, const std::string& file)
+{
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string word; in >> word;) {
+        for (std::size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}", at + file.size()))
+            word.replace(at, 2, file);
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Times a program as a process of its own: wall clock, its processor time
+// and its peak memory.
+std::optional<RunFigures> timeCommand(const std::vector<std::string>& words)
+{
+    if (words.empty()) return std::nullopt;
+    const Clock start = now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> arguments;
+        for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
+        arguments.push_back(nullptr);
+        execvp(arguments[0], arguments.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return std::nullopt;
+    RunFigures figures;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    figures.total = {since(start).wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    figures.peakKilobytes = usage.ru_maxrss;
+    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+void printHeading(bool command)
+{
+    if (command) {
+        std::printf("%-18s %9s %8s %8s %7s %8s %7s %10s %10s %s\n", "shape", "segments", "floor", "command", "x floor",
+                    "wall", "x wall", "ns/seg", "peak B/seg", "status");
+        return;
+    }
+    std::printf("%-18s %9s %8s %8s %7s %8s %7s %7s %7s %7s %8s %10s %9s\n", "shape", "segments", "floor", "library",
+                "x floor", "wall", "x wall", "read", "solve", "report", "ns/seg", "peak B/seg", "report");
+}
+
+bool runOne(NetworkShape shape, long long wanted, const std::filesystem::path& folder, const std::string& command)
+{
+    const std::filesystem::path dataFile = folder / "network.txt";
+    const long long segments = bench::writeNetworkFile(dataFile.string(), shape, wanted);
+    const std::string name(bench::shapeName(shape));
+    RunFigures figures;
+    if (!command.empty()) {
+        RunFigures floor;
+        const bool floorRan = inChild(
+            [&] {
+                RunFigures f;
+                const Clock start = now();
+                bench::parseNumbersFloor(dataFile.string());
+                f.floor = since(start);
+                f.ok = true;
+                return f;
+            },
+            floor);
+        const std::optional<RunFigures> run = timeCommand(commandFor(command, dataFile.string()));
+        if (!floorRan || !run) {
+            std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
+            return false;
+        }
+        const double perSegment = run->total.processor / static_cast<double>(segments);
+        std::printf("%-18s %9lld %8.3f %8.3f %7.1f %8.3f %7.1f %10.0f %10.0f %s\n", name.c_str(), segments,
+                    floor.floor.processor, run->total.processor, run->total.processor / floor.floor.processor,
+                    run->total.wall, run->total.wall / floor.floor.wall, perSegment * 1e9,
+                    static_cast<double>(run->peakKilobytes) * 1024 / static_cast<double>(segments),
+                    run->ok ? "exit 0" : "FAILED");
+        return run->ok;
+    }
+    if (!inChild([&] { return libraryPath(dataFile, segments); }, figures)) {
+        std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
+        return false;
+    }
+    const double perSegment = figures.total.processor / static_cast<double>(segments);
+    const double peakBytes = static_cast<double>(figures.peakKilobytes - figures.baselineKilobytes) * 1024;
+    std::printf("%-18s %9lld %8.3f %8.3f %7.1f %8.3f %7.1f %7.3f %7.3f %7.3f %8.0f %10.0f %9s\n", name.c_str(),
+                segments, figures.floor.processor, figures.total.processor,
+                figures.total.processor / figures.floor.processor, figures.total.wall,
+                figures.total.wall / figures.floor.wall, figures.read.processor, figures.solve.processor,
+                figures.report.processor, perSegment * 1e9,
+                peakBytes / static_cast<double>(segments), figures.reportComplete ? "complete" : "SHORT");
+    return figures.reportComplete;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: sprinkler-bench [--shape S] [--command 'PROGRAM ARGS'] [SEGMENTS...]\n"
+                 "       sprinkler-bench --data-file PATH SEGMENTS [--shape S]\n");
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc == 4 && std::string(argv[1]) == "--data-file") {
-        const long long segments = NetworkFile(argv[2]).write(std::atoll(argv[3]));
+    std::optional<NetworkShape> shape;
+    std::string command;
+    std::string dataFile;
+    std::vector<long long> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--shape" && i + 1 < argc) {
+            NetworkShape named{};
+            if (!bench::shapeNamed(argv[++i], named)) return usage();
+            shape = named;
+        } else if (argument == "--command" && i + 1 < argc) {
+            command = argv[++i];
+        } else if (argument == "--data-file" && i + 1 < argc) {
+            dataFile = argv[++i];
+        } else if (!argument.empty() && argument.find_first_not_of("0123456789") == std::string::npos) {
+            sizes.push_back(std::atoll(argument.c_str()));
+        } else {
+            return usage();
+        }
+    }
+    if (!dataFile.empty()) {
+        if (sizes.size() != 1) return usage();
+        const long long segments = bench::writeNetworkFile(dataFile, shape.value_or(NetworkShape::Realistic), sizes[0]);
         std::printf("%lld segments\n", segments);
         return 0;
     }
-    std::vector<long long> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoll(argv[i]));
-    if (sizes.empty()) sizes = {1'000, 10'000, 100'000, 1'000'000};
+
+    std::vector<std::pair<NetworkShape, long long>> runs;
+    if (shape || !sizes.empty()) {
+        if (sizes.empty()) sizes = {10'000, 100'000, 1'000'000};
+        for (const long long size : sizes) runs.emplace_back(shape.value_or(NetworkShape::Realistic), size);
+    } else {
+        for (const NetworkShape s : {NetworkShape::Realistic, NetworkShape::OneLine}) {
+            for (const long long size : {10'000LL, 100'000LL, 1'000'000LL}) runs.emplace_back(s, size);
+        }
+        // The adversarial files beside networks of the same size without them.
+        runs.emplace_back(NetworkShape::Realistic, 300'000);
+        runs.emplace_back(NetworkShape::Clustered, 300'000);
+        runs.emplace_back(NetworkShape::SingleJunction, 800'003);
+        runs.emplace_back(NetworkShape::RepeatedJunction, 800'003);
+    }
 
     char folderTemplate[] = "/tmp/hc-sprinkler-bench-XXXXXX";
     if (!mkdtemp(folderTemplate)) return 1;
     const std::filesystem::path folder(folderTemplate);
-
-    std::printf("%10s %9s %9s %13s %12s %12s %10s %8s\n", "segments", "seconds", "cpu s", "segments/s",
-                "ns/segment", "peak B/seg", "report MB", "report");
-    bool allWritten = true;
-    for (const long long wanted : sizes) {
-        RunFigures figures;
-        if (!runInChild(wanted, folder, figures) || figures.segments == 0) {
-            std::printf("%10lld   failed\n", wanted);
-            allWritten = false;
-            continue;
-        }
-        const double perSegment = figures.seconds / static_cast<double>(figures.segments);
-        const double peakBytes = static_cast<double>(figures.peakKilobytes - figures.baselineKilobytes) * 1024;
-        std::printf("%10lld %9.3f %9.3f %13.0f %12.0f %12.0f %10.1f %8s\n", figures.segments, figures.seconds,
-                    figures.processorSeconds, 1 / perSegment, perSegment * 1e9, peakBytes / static_cast<double>(figures.segments),
-                    static_cast<double>(figures.reportBytes) / 1e6, figures.reportComplete ? "complete" : "SHORT");
-        allWritten = allWritten && figures.reportComplete;
-    }
+    printHeading(!command.empty());
+    bool allRan = true;
+    for (const auto& [runShape, size] : runs) allRan = runOne(runShape, size, folder, command) && allRan;
     std::filesystem::remove_all(folder);
-    return allWritten ? 0 : 1;
+    return allRan ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/network_walk.h"
+#include "sprinkler/report_number_text.h"
 #include "sprinkler/result_report.h"
 
 #include "numeric/faults.h"
@@ -23,7 +24,10 @@ using namespace sprinkler;
 void checkText(numeric::Real value, int width, int decimals)
 {
     const std::optional<std::string> independent = independent::fixedText(value, width, decimals);
-    if (independent && *independent != numeric::fixedText(value, width, decimals)) __builtin_trap();
+    const std::string general = numeric::fixedText(value, width, decimals);
+    if (independent && *independent != general) __builtin_trap();
+    numeric::FixedTextRoom room;
+    if (reportFixedText(value, width, decimals, room) != general) __builtin_trap();
 }
 
 void checkFigureTexts(const Line& mainLine)

@@ -1,28 +1,27 @@
 #include "Unit1.h"
 
 #include "app_texts.h"
+#include "page_list.h"
+#include "ui/form_builder.h"
 #include "ui/handler_runner.h"
 #include "ui/qt_window_services.h"
 #include "ui/window_services.h"
 
 #include "drainage/drainage_page.h"
-#include "ui/form_builder.h"
 #include "hydrant/hydrant_page.h"
 #include "sprinkler/sprinkler_page.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 
-#include <functional>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -93,15 +92,17 @@ void TForm1::buildPages()
     // Each page is built inside its tab's holder, so that its controls, and
     // the labels that size themselves to their text, already have the
     // window's font.
-    TabSheet1 = new SupplyPage(services_, addPageHolder(QStringLiteral("生活给水系统")));
-    TabSheet4 = new DrainagePage(services_, addPageHolder(QStringLiteral("室内污水系统")));
-    TabSheet2 = new HydrantPage(services_, addPageHolder(QStringLiteral("消火栓系统")));
-    TabSheet3 = new SprinklerPage(services_, addPageHolder(QStringLiteral("自动喷洒")));
-    TabSheet5 = new StormPage(services_, addPageHolder(QStringLiteral("室外雨水管计算")));
-    for (QWidget* page : std::initializer_list<QWidget*>{TabSheet1, TabSheet4, TabSheet2, TabSheet3, TabSheet5}) {
+    for (PageEntry& entry : pageEntries()) {
+        QWidget* page = entry.create(services_, addPageHolder(entry.caption));
         page->setFixedSize(PageWidth, PageHeight);
         page->move((ClientWidth - PageWidth) / 2, 0);
+        pages_.push_back({std::move(entry), page});
     }
+    TabSheet1 = findChild<SupplyPage*>(QStringLiteral("TabSheet1"));
+    TabSheet4 = findChild<DrainagePage*>(QStringLiteral("TabSheet4"));
+    TabSheet2 = findChild<HydrantPage*>(QStringLiteral("TabSheet2"));
+    TabSheet3 = findChild<SprinklerPage*>(QStringLiteral("TabSheet3"));
+    TabSheet5 = findChild<StormPage*>(QStringLiteral("TabSheet5"));
     PageControl1->setCurrentIndex(0);
 }
 
@@ -130,53 +131,35 @@ void TForm1::FormActivate()
     runPageCalculations();
 }
 
+// Setting an item index this way runs no change handler: those answer only
+// the user's own picks.
 void TForm1::prepareDefaults()
 {
-    writeSupplyGridHeadings();
-    selectDefaultItems();
-    writeSewerGridHeadings();
+    for (const Page& page : pages_) {
+        if (page.entry.setStartupDefaults) page.entry.setStartupDefaults(*page.widget);
+    }
 }
 
-void TForm1::writeSupplyGridHeadings()
-{
-    form::setCell(TabSheet1->StringGrid1, 0, 0, QStringLiteral("管径(mm)"));
-    form::setCell(TabSheet1->StringGrid1, 1, 0, QStringLiteral("流速V(m/s)"));
-    form::setCell(TabSheet1->StringGrid1, 2, 0, QStringLiteral("坡降i(pa/m)"));
-}
-
-void TForm1::selectDefaultItems()
-{
-    // Setting an index this way runs no change handler: those answer only
-    // the user's own picks.
-    TabSheet1->Cbj1->setCurrentIndex(9);
-    TabSheet4->Cbw1->setCurrentIndex(0);
-    TabSheet4->Cbw2->setCurrentIndex(2);
-    TabSheet2->Cbx1->setCurrentIndex(0);
-    TabSheet2->Cbx2->setCurrentIndex(1);
-    TabSheet2->Cbx3->setCurrentIndex(1);
-    TabSheet2->Cbx4->setCurrentIndex(2);
-}
-
-void TForm1::writeSewerGridHeadings()
-{
-    QTableWidget* sewers = TabSheet5->StringGrid2;
-    form::setCell(sewers, 0, 0, QStringLiteral("管径(mm)"));
-    form::setCell(sewers, 0, 1, QStringLiteral("流量(l/s)"));
-    form::setCell(sewers, 0, 2, QStringLiteral("流速(m/s)"));
-    const QStringList diameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
-    for (int column = 1; column <= diameters.size(); ++column) form::setCell(sewers, column, 0, diameters[column - 1]);
-}
-
-// An error in one calculation ends the routine: the pages after it keep the
-// texts they were created with until their buttons are pressed.
+// The pages' start-up calculations in the order of their ranks. An error in
+// one ends the routine: the pages after it keep the texts they were created
+// with until their buttons are pressed.
 void TForm1::runPageCalculations()
 {
-    const std::vector<std::function<void()>> calculations{
-        [this] { TabSheet1->Button1Click(); }, [this] { TabSheet2->Button2Click(); },
-        [this] { TabSheet5->Button3Click(); }, [this] { TabSheet4->Button4Click(); },
-        [this] { TabSheet5->Button5Click(); }};
-    for (const auto& calculation : calculations) {
-        if (!runHandler(services_, calculation)) return;
+    struct Calculation {
+        const PageEntry::StartupCalculation* calculation;
+        QWidget* page;
+    };
+    std::vector<Calculation> calculations;
+    for (const Page& page : pages_) {
+        for (const PageEntry::StartupCalculation& calculation : page.entry.startupCalculations)
+            calculations.push_back({&calculation, page.widget});
+    }
+    std::stable_sort(calculations.begin(), calculations.end(),
+                     [](const Calculation& a, const Calculation& b) { return a.calculation->rank < b.calculation->rank; });
+    for (const Calculation& calculation : calculations) {
+        bool completed = false;
+        runHandler(services_, [&] { completed = calculation.calculation->run(*calculation.page); });
+        if (!completed) return;
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <QMainWindow>
 
+#include "ui/page_entry.h"
+
 #include <memory>
+#include <vector>
 
 class DrainagePage;
 class HydrantPage;
@@ -14,9 +17,9 @@ class StormPage;
 class SupplyPage;
 class WindowServices;
 
-// The program's one window: five calculator pages and the menu. When it
-// first becomes active it fills the grid headings, selects the default items
-// and runs every page's calculation once.
+// The program's one window: the calculator pages of the list of pages and
+// the menu. When it first becomes active each page sets its grid headings and
+// default items, and then every page's start-up calculation runs once.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -49,15 +52,18 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Page {
+        PageEntry entry;
+        QWidget* widget;
+    };
+
     void buildMenu();
     void buildPages();
     QWidget* addPageHolder(const QString& caption);
-    void writeSupplyGridHeadings();
-    void selectDefaultItems();
-    void writeSewerGridHeadings();
     void runPageCalculations();
 
     std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
+    std::vector<Page> pages_;
     bool activated_ = false;
 };

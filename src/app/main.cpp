@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ui/qt_translation.h"
 #include "ui/window_services.h"
 
 #include <QApplication>
@@ -10,9 +11,12 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hydrocalc"));
+    // The settings (the file dialogs' folders) live under this name.
+    QApplication::setOrganizationName(QStringLiteral("hydrocalc"));
     QApplication::setApplicationVersion(QStringLiteral(HYDROCALC_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.hydrocalc.Hydrocalc"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
+    form::installQtChinese(application);
     TForm1 window;
     window.show();
     // Centred on the screen when first shown.

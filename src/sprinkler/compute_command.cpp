@@ -4,7 +4,7 @@
 #include "hydraulic_solution.h"
 #include "report_name.h"
 #include "result_report.h"
-#include "text_files_bridge.h"
+#include "text_files.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/faults.h"

@@ -8,6 +8,13 @@
 
 namespace sprinkler {
 
+// The most a data file may hold, in bytes. A network of ten million
+// segments shaped like a real layout takes some 200 MB, and in memory about
+// eight times that; a larger file, or an endless input such as a device or a
+// pipe that never closes, stops the reading with
+// DataFileReadError::Kind::TooLarge instead of exhausting the memory.
+inline constexpr std::uint64_t DataFileLimit = std::uint64_t{256} << 20;
+
 // The data file could not be opened or read from disk.
 class DataFileOpenError : public std::runtime_error {
 public:

@@ -2,12 +2,15 @@
 
 #include "branch_attachment.h"
 #include "data_file_scanner.h"
+#include "memory_advice.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/real.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -40,8 +43,15 @@ namespace {
 class NetworkReader {
 public:
     NetworkReader(DataFileScanner& scanner, std::uint64_t expectedBytes)
-        : scanner_(scanner), expectedSegments_(static_cast<std::size_t>(expectedBytes / 24))
+        : scanner_(scanner),
+          expectedSegments_(static_cast<std::size_t>(expectedBytes / 24)),
+          segments_(std::make_shared<SegmentArena>(expectedSegments_ * sizeof(Tjd)))
     {
+        // Room for a long main line from the start; memory never written
+        // costs address space only.
+        constexpr std::size_t firstRoom = std::size_t{1} << 19;
+        gathered_.reserve(std::min(expectedSegments_, firstRoom));
+        adviseHugePages(gathered_.data(), gathered_.capacity() * sizeof(Tjd));
     }
 
     SprinklerNetwork read()
@@ -70,10 +80,23 @@ private:
         std::int32_t startNode = lineStartNode(startLine);
         gathered_.clear();
         while (!scanner_.atLineEnd()) {
+            if (gathered_.size() == gathered_.capacity()) makeRoom();
             gathered_.push_back(segment(startNode));
             startNode = gathered_.back().EndNode;
         }
-        return Line(std::make_move_iterator(gathered_.begin()), std::make_move_iterator(gathered_.end()));
+        return Line(std::make_move_iterator(gathered_.begin()), std::make_move_iterator(gathered_.end()), segments_);
+    }
+
+    // A line of a million segments is gathered in memory that grows by
+    // doubling, each time advised to be backed by huge pages before it is
+    // first written.
+    void makeRoom()
+    {
+        std::vector<Tjd> larger;
+        larger.reserve(std::max<std::size_t>(64, 2 * gathered_.capacity()));
+        adviseHugePages(larger.data(), larger.capacity() * sizeof(Tjd));
+        std::move(gathered_.begin(), gathered_.end(), std::back_inserter(larger));
+        gathered_ = std::move(larger);
     }
 
     Tjd segment(std::int32_t startNode)
@@ -142,8 +165,9 @@ private:
     }
 
     DataFileScanner& scanner_;
-    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index
-    Line gathered_;
+    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
+    SegmentAllocator<Tjd> segments_;
+    std::vector<Tjd> gathered_;
 };
 
 // A data file read a piece at a time.

@@ -9,13 +9,6 @@
 
 namespace sprinkler {
 
-// The most a data file may hold, in bytes. A real network of ten million
-// segments takes some 200 MB; the network and its report take about twelve
-// times the file in memory, so a larger file, or an endless input such as a
-// device or a pipe that never closes, stops the reading with
-// DataFileReadError::Kind::TooLarge instead of exhausting the memory.
-inline constexpr std::uint64_t DataFileLimit = std::uint64_t{256} << 20;
-
 // Reads a network from the text of a data file: the required pressure and
 // the operating area, the rest of their line ignored; then the main line and
 // the branch lines, each a first start node followed by five numbers per

@@ -63,7 +63,7 @@ DataFileScanner::DataFileScanner(std::string_view fileText)
 DataFileScanner::DataFileScanner(ByteSource& source, std::uint64_t maxBytes)
     : source_(&source),
       maxBytes_(maxBytes),
-      buffer_(std::make_unique<char[]>(PieceSize + LongestWord)),
+      buffer_(std::make_unique_for_overwrite<char[]>(PieceSize + LongestWord)),
       capacity_(PieceSize + LongestWord)
 {
     begin_ = next_ = end_ = buffer_.get();

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <numbers>
 
 namespace sprinkler {
@@ -59,9 +61,11 @@ private:
     std::array<Entry, 64> entries_{};
 };
 
-// Hydraulic gradient in mH2O per m of a flow q (L/s). The flow's power goes
-// through logarithms as well, so a flow of zero or less is a fault, never a
-// value.
+// Hydraulic gradient in mH2O per m of a flow q (L/s) in water-and-gas steel
+// pipe: the formula of the supply page's steel row, 17.36 (q/1000)^2 /
+// (d/1000)^5.3 in Pa per m (supply::SupplyPipeCatalogue), here with 1 mH2O
+// taken as 10 kPa, hence 0.001736. The flow's power goes through logarithms
+// as well, so a flow of zero or less is a fault, never a value.
 Real hydraulicGradient(Real q, const PipeSize& pipe)
 {
     return checkedDiv(0.001736L * expLnPower(q / 1000, 2), pipe.diameterPower);
@@ -73,24 +77,68 @@ Real flowVelocity(Real q, const PipeSize& pipe)
     return checkedDiv(4 * (q / 1000), std::numbers::pi_v<Real> * (pipe.metres * pipe.metres));
 }
 
+// The characteristic coefficient of a segment from the flow entering it at
+// the assumed pressure, its size and its length. Lines of a layout repeat
+// one another (every branch line of a floor alike), so the same three come
+// back again and again: each is worked out once and kept, instead of a
+// logarithm and an exponential for every segment.
+class CoefficientMemo {
+public:
+    double coefficient(Real q, std::int32_t nominalDiameter, double totalLength, PipeSizes& sizes)
+    {
+        Entry& entry = entries_[slotOf(q, nominalDiameter, totalLength)];
+        if (entry.filled && entry.q == q && entry.nominalDiameter == nominalDiameter && entry.totalLength == totalLength)
+            return entry.coefficient;
+        const Real p = AssumedPressure;
+        const Real loss = checkedMul(hydraulicGradient(q, sizes.of(nominalDiameter)), totalLength);
+        const double coefficient = toDouble(checkedDiv(q, checkedSqrt(p + loss)));
+        entry = {q, totalLength, nominalDiameter, true, coefficient};
+        return coefficient;
+    }
+
+private:
+    struct Entry {
+        Real q = 0;
+        double totalLength = 0;
+        std::int32_t nominalDiameter = 0;
+        bool filled = false;
+        double coefficient = 0;
+    };
+
+    std::size_t slotOf(Real q, std::int32_t nominalDiameter, double totalLength) const
+    {
+        // The value's bits: equal flows are equal bits, but for the zeros,
+        // where the formula faults anyway.
+        std::uint64_t mantissa = 0;
+        std::memcpy(&mantissa, &q, sizeof mantissa);
+        std::uint64_t length = 0;
+        std::memcpy(&length, &totalLength, sizeof length);
+        std::uint64_t h = mantissa ^ (length * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint32_t>(nominalDiameter);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        return static_cast<std::size_t>(h >> 54) & (entries_.size() - 1);
+    }
+
+    std::array<Entry, 1024> entries_{};
+};
+
 // The flow entering the segment at its end node is the sprinkler's discharge
 // plus the flows of the branch lines joining at its start node and of the
 // segment before it, all at the assumed start pressure.
 struct CoefficientPass : WalkVisitor {
     PipeSizes& sizes;
+    CoefficientMemo& memo;
+    Real rootP = checkedSqrt(AssumedPressure);
 
-    explicit CoefficientPass(PipeSizes& pipeSizes) : sizes(pipeSizes) {}
+    CoefficientPass(PipeSizes& pipeSizes, CoefficientMemo& coefficients) : sizes(pipeSizes), memo(coefficients) {}
 
     void leave(Tjd& segment, Line& line, std::size_t index, Tjd*)
     {
-        const Real p = AssumedPressure;
-        const Real rootP = checkedSqrt(p);
         Real inflow = 0;
         for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
         if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
-        const Real q = numeric::checked(inflow + sprinklerDischarge(segment.SprinklerK, p));
-        const Real loss = checkedMul(hydraulicGradient(q, sizes.of(segment.NominalDiameter)), segment.TotalLength);
-        segment.CharacteristicCoefficient = toDouble(checkedDiv(q, checkedSqrt(p + loss)));
+        const Real q = numeric::checked(inflow + sprinklerDischarge(segment.SprinklerK, AssumedPressure));
+        segment.CharacteristicCoefficient = memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
     }
 };
 
@@ -152,7 +200,8 @@ struct ScalePass : WalkVisitor {
 void ComputeCoefficients(Line& line)
 {
     PipeSizes sizes;
-    walkNetwork(line, SegmentOrder::FirstToLast, CoefficientPass(sizes));
+    auto memo = std::make_unique<CoefficientMemo>();
+    walkNetwork(line, SegmentOrder::FirstToLast, CoefficientPass(sizes, *memo));
 }
 
 void DistributePressure(Line& line, double endPressure, TrialMinimum& minimum)
@@ -173,7 +222,8 @@ SprinklerSolution SolveNetwork(SprinklerNetwork& network)
 {
     Line& mainLine = network.MainLine;
     PipeSizes sizes;
-    walkNetwork(mainLine, SegmentOrder::FirstToLast, CoefficientPass(sizes));
+    auto memo = std::make_unique<CoefficientMemo>();
+    walkNetwork(mainLine, SegmentOrder::FirstToLast, CoefficientPass(sizes, *memo));
     TrialMinimum minimum;
     minimum.MinPressure = toDouble(10 * static_cast<Real>(network.RequiredPressure));
     walkNetwork(mainLine, SegmentOrder::LastToFirst, PressurePass(network.RequiredPressure, minimum, sizes));

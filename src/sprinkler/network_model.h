@@ -1,5 +1,7 @@
 #pragma once
 
+#include "segment_arena.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,8 +11,9 @@ class Tjd;
 
 // A line: segments that follow one another, listed from the remote end
 // toward the water supply, so that the end node of each segment is the start
-// node of the next.
-using Line = std::vector<Tjd>;
+// node of the next. The reader takes the segments of a network from one
+// arena; a line made otherwise takes them from the free store.
+using Line = std::vector<Tjd, SegmentAllocator<Tjd>>;
 
 // One pipe segment. Water flows from the end node (upstream) to the start
 // node (downstream), where the segment's sprinkler sits. A segment owns the

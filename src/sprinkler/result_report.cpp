@@ -2,6 +2,7 @@
 
 #include "memory_advice.h"
 #include "network_walk.h"
+#include "report_number_text.h"
 
 #include "numeric/checked_math.h"
 #include "numeric/number_text.h"
@@ -110,11 +111,11 @@ void appendSegmentRow(std::string& report, const Tjd& segment)
     RowText row;
     std::size_t field = 0;
     const auto put = [&](std::string_view text) { row.putCentred(text, FieldWidths[field++]); };
-    const auto fixed = [&](auto value) { put(numeric::fixedText(value, 1, 2, room)); };
+    const auto fixed = [&](auto value) { put(reportFixedText(value, 1, 2, room)); };
     put(integerText(segment.StartNode, room));
     put(integerText(segment.EndNode, room));
     fixed(segment.StartPressure);
-    put(numeric::fixedText(segment.SprinklerK, 2, 0, room));
+    put(reportFixedText(segment.SprinklerK, 2, 0, room));
     fixed(segment.NodeFlow);
     fixed(segment.PipeFlow);
     fixed(segment.PipeLength);
@@ -137,26 +138,64 @@ std::string SegmentRow(const Tjd& segment)
     return row;
 }
 
-void WriteSegmentRows(const Line& line, std::string& report)
+namespace {
+
+// Rows and rule lines of a line and the branch lines below it, each
+// appended to `report` and followed by `afterLine()`.
+template <class AfterLine>
+void appendSegmentRows(const Line& line, std::string& report, AfterLine afterLine)
 {
     struct RowWriter : WalkVisitor {
         std::string& report;
-        explicit RowWriter(std::string& out) : report(out) {}
+        AfterLine& afterLine;
+        RowWriter(std::string& out, AfterLine& after) : report(out), afterLine(after) {}
         void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*)
         {
             appendSegmentRow(report, segment);
             report += ReportLineEnd;
+            afterLine();
         }
-        void leaveLine(const Line&, const Tjd*) { appendLine(report, RuleLine); }
+        void leaveLine(const Line&, const Tjd*)
+        {
+            appendLine(report, RuleLine);
+            afterLine();
+        }
     };
-    walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(report));
+    walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(report, afterLine));
+}
+
+// Forms the report into `out`, calling `afterLine()` after each line.
+template <class AfterLine>
+void formReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
+                std::string& out, AfterLine afterLine)
+{
+    const std::string summary = summaryLine(network, solution);
+    appendLine(out, "结果保存在：" + std::string(resultFileName));
+    appendLine(out, RuleLine);
+    appendLine(out, StandardLine);
+    appendLine(out, RuleLine);
+    appendLine(out, "最不利点是：" + mostUnfavourableNodeText(solution));
+    appendLine(out, RuleLine);
+    appendLine(out, UnitsLine);
+    appendLine(out, RuleLine);
+    appendLine(out, HeadingLine);
+    appendLine(out, RuleLine);
+    afterLine();
+    appendSegmentRows(network.MainLine, out, afterLine);
+    appendLine(out, summary);
+    appendLine(out, RuleLine);
+}
+
+}  // namespace
+
+void WriteSegmentRows(const Line& line, std::string& report)
+{
+    appendSegmentRows(line, report, [] {});
 }
 
 std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& network,
                        const SprinklerSolution& solution)
 {
-    const std::string summary = summaryLine(network, solution);
-
     // Room for every row and every rule line, so that a report of a million
     // rows is never copied while it grows. Rows grow past their 94
     // characters where a figure outgrows its field (node numbers of five
@@ -168,21 +207,22 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
     report.reserve(4096 + resultFileName.size() + size.segments * rowRoom +
                    size.lines * (RuleLine.size() + ReportLineEnd.size()));
     adviseHugePages(report.data(), report.capacity());
-
-    appendLine(report, "结果保存在：" + std::string(resultFileName));
-    appendLine(report, RuleLine);
-    appendLine(report, StandardLine);
-    appendLine(report, RuleLine);
-    appendLine(report, "最不利点是：" + mostUnfavourableNodeText(solution));
-    appendLine(report, RuleLine);
-    appendLine(report, UnitsLine);
-    appendLine(report, RuleLine);
-    appendLine(report, HeadingLine);
-    appendLine(report, RuleLine);
-    WriteSegmentRows(network.MainLine, report);
-    appendLine(report, summary);
-    appendLine(report, RuleLine);
+    formReport(resultFileName, network, solution, report, [] {});
     return report;
+}
+
+void FormReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
+                const ReportSink& sink)
+{
+    constexpr std::size_t pieceSize = std::size_t{256} << 10;
+    std::string piece;
+    piece.reserve(pieceSize + 4096 + resultFileName.size());
+    formReport(resultFileName, network, solution, piece, [&] {
+        if (piece.size() < pieceSize) return;
+        sink(piece);
+        piece.clear();
+    });
+    sink(piece);
 }
 
 }  // namespace sprinkler

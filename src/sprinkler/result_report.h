@@ -3,6 +3,7 @@
 #include "hydraulic_solution.h"
 #include "network_model.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,16 @@ void WriteSegmentRows(const Line& line, std::string& report);
 // leaves the average intensity undefined.
 std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& network,
                        const SprinklerSolution& solution);
+
+// Receives a report a piece at a time, in order; every piece ends at the
+// end of a line.
+using ReportSink = std::function<void(std::string_view piece)>;
+
+// The same report handed over in pieces of about 256 KB, so that a
+// report of millions of rows is never held whole. The average intensity is
+// formed before the first piece: for an operating area of 0 the sink
+// receives nothing.
+void FormReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
+                const ReportSink& sink);
 
 }  // namespace sprinkler

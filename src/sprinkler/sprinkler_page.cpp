@@ -49,9 +49,9 @@ QString qText(const std::string& utf8)
 // The data file's text in UTF-8, or nothing when it cannot be read.
 std::optional<std::string> dataFileText(const QString& path)
 {
-    const std::optional<QString> text = readDataFileText(path);
+    FileResult<std::string> text = readDataFileText(nativePath(path));
     if (!text) return std::nullopt;
-    return text->toStdString();
+    return std::move(*text);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "form_builder.h"
 
+#include "grid_rows.h"
+#include "result_copy.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +117,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, Rect r, const QFont& fon
     control->setLineWrapMode(QPlainTextEdit::NoWrap);
     control->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    offerTextCopy(control);
     return control;
 }
 
@@ -129,6 +133,7 @@ QTextEdit* compactMemo(QWidget* parent, const char* name, Rect r, const QFont& f
     control->setAcceptRichText(false);
     control->setLineWrapMode(QTextEdit::NoWrap);
     control->setProperty(LineHeightProperty, lineHeight);
+    offerTextCopy(control);
     return control;
 }
 
@@ -141,12 +146,11 @@ QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int r
     control->horizontalHeader()->setMinimumSectionSize(1);
     control->verticalHeader()->setMinimumSectionSize(1);
     control->horizontalHeader()->setDefaultSectionSize(columnWidth);
-    control->verticalHeader()->setDefaultSectionSize(rowHeight);
+    keepRowsWhole(control, rowHeight);
     control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     control->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    control->setSelectionMode(QAbstractItemView::NoSelection);
-    control->setFocusPolicy(Qt::NoFocus);
+    offerCellCopy(control);
     control->setShowGrid(true);
     control->setWordWrap(false);
     return control;

@@ -45,14 +45,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, R
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked);
 QRadioButton* radioButton(QWidget* parent, const char* name, const QString& caption, Rect r, bool checked,
                           bool enabled);
+// Memos and grids offer their text for copying (result_copy.h).
 QPlainTextEdit* memo(QWidget* parent, const char* name, Rect r, const QFont& font, bool readOnly);
 // A read-only memo whose lines stand at a fixed height: for a memo whose
 // given height holds its lines only with a line spacing more compact than
 // the CJK faces' own.
 QTextEdit* compactMemo(QWidget* parent, const char* name, Rect r, const QFont& font, int lineHeight);
 
-// A grid of text cells that the user cannot edit: no headers, no scroll bars,
-// fixed column widths and row heights, cell lines drawn.
+// A grid of text cells that the user can select and copy but not edit: no
+// headers, no scroll bars, fixed column widths and row heights (a whole
+// number of device pixels, so rows stay even at fractional scale factors),
+// cell lines drawn.
 QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int rows, int columnWidth,
                    int rowHeight);
 

@@ -1,7 +1,11 @@
 #include "qt_window_services.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -11,11 +15,37 @@ QString boxText(QString text)
     return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// Room beside a box's title for the window icon and the title-bar buttons
+// that a window manager draws there.
+constexpr int TitleBarButtonsWidth = 150;
+
+// A box as narrow as a short text ("错了吧") leaves the window manager no
+// room to show its title. A spacer across the box's layout keeps the box at
+// least as wide as its title bar needs; the box still grows with its text.
+void widenForTitle(QMessageBox& box)
+{
+    auto* layout = qobject_cast<QGridLayout*>(box.layout());
+    if (!layout) return;
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = title.horizontalAdvance(box.windowTitle()) + TitleBarButtonsWidth;
+    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), layout->rowCount(), 0, 1,
+                    layout->columnCount());
+}
+
+int showBox(QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+            QWidget* owner)
+{
+    QMessageBox box(icon, title, boxText(text), buttons, owner);
+    widenForTitle(box);
+    return box.exec();
+}
+
 // A save dialog that asks its can-close callback before it accepts a name.
 class CheckedSaveDialog : public QFileDialog {
 public:
-    CheckedSaveDialog(QWidget* owner, const WindowServices::FileDialog& dialog, WindowServices::CanClose canClose)
-        : QFileDialog(owner, dialog.title, QString(), dialog.filter), canClose_(std::move(canClose))
+    CheckedSaveDialog(QWidget* owner, const WindowServices::FileDialog& dialog, const QString& folder,
+                      WindowServices::CanClose canClose)
+        : QFileDialog(owner, dialog.title, folder, dialog.filter), canClose_(std::move(canClose))
     {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
@@ -39,33 +69,34 @@ private:
 
 void QtWindowServices::information(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle, boxText(text), QMessageBox::Ok, owner_);
-    box.exec();
+    showBox(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, owner_);
 }
 
 bool QtWindowServices::confirm(const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), boxText(question),
-                    QMessageBox::Yes | QMessageBox::No, owner_);
-    return box.exec() == QMessageBox::Yes;
+    return showBox(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::Yes | QMessageBox::No,
+                   owner_) == QMessageBox::Yes;
 }
 
 void QtWindowServices::error(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle, boxText(text), QMessageBox::Ok, owner_);
-    box.exec();
+    showBox(QMessageBox::Critical, ApplicationTitle, text, QMessageBox::Ok, owner_);
 }
 
 std::optional<QString> QtWindowServices::openFile(const FileDialog& dialog)
 {
-    const QString path = QFileDialog::getOpenFileName(owner_, dialog.title, QString(), dialog.filter);
+    const QString path =
+        QFileDialog::getOpenFileName(owner_, dialog.title, folders_.startFolder(dialog.title), dialog.filter);
     if (path.isEmpty()) return std::nullopt;
+    folders_.remember(dialog.title, path);
     return path;
 }
 
 std::optional<QString> QtWindowServices::saveFile(const FileDialog& dialog, const CanClose& canClose)
 {
-    CheckedSaveDialog box(owner_, dialog, canClose);
+    CheckedSaveDialog box(owner_, dialog, folders_.startFolder(dialog.title), canClose);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return box.selectedFiles().first();
+    const QString path = box.selectedFiles().first();
+    folders_.remember(dialog.title, path);
+    return path;
 }

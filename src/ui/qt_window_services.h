@@ -1,11 +1,12 @@
 #pragma once
 
+#include "dialog_folders.h"
 #include "window_services.h"
 
 class QWidget;
 
 // The window services with real Qt boxes and file dialogs, owned by the
-// main window.
+// main window. The file dialogs open in the folder they chose from last.
 class QtWindowServices : public WindowServices {
 public:
     explicit QtWindowServices(QWidget* owner) : owner_(owner) {}
@@ -18,4 +19,5 @@ public:
 
 private:
     QWidget* owner_;
+    DialogFolders folders_;
 };

@@ -1,5 +1,7 @@
 #include "report_view.h"
 
+#include "result_copy.h"
+
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -156,8 +158,8 @@ ReportView::ReportView(QWidget* parent)
       selectAllAction_(new QAction(QStringLiteral("全选"), this))
 {
     // Named as the copy actions of the other memos, so that they are found alike.
-    copyAction_->setObjectName(QStringLiteral("copySelection"));
-    selectAllAction_->setObjectName(QStringLiteral("selectAll"));
+    copyAction_->setObjectName(QLatin1String(form::CopyActionName));
+    selectAllAction_->setObjectName(QLatin1String(form::SelectAllActionName));
     connect(copyAction_, &QAction::triggered, this, &ReportView::copy);
     connect(selectAllAction_, &QAction::triggered, this, &ReportView::selectAll);
     setFocusPolicy(Qt::StrongFocus);

@@ -3,18 +3,26 @@
 #include "sprinkler/branch_attachment.h"
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/data_file_scanner.h"
+#include "sprinkler/gbk_codec.h"
 #include "sprinkler/hydraulic_solution.h"
+#include "sprinkler/report_file.h"
+#include "sprinkler/report_number_text.h"
 #include "sprinkler/result_report.h"
+#include "sprinkler/text_files.h"
 
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -214,9 +222,23 @@ private slots:
     void formsWorkedExampleReport();
     void formsReportOfNetworkWithoutSegments();
     void failsReportForOperatingAreaZero();
+    void formsFiguresAsTheGeneralText();
 
     void handlesMillionDeepNetwork();
+
+    void writesGoldenReportBytes();
+    void writesReportFilePieceByPiece();
+    void encodesEveryCharacterAsCodePage936();
+    void decodesEveryCellAsCodePage936();
+    void writesOnlyRegularFiles_data();
+    void writesOnlyRegularFiles();
+    void readsReportFiles_data();
+    void readsReportFiles();
+    void readsDataFileTexts_data();
+    void readsDataFileTexts();
 };
+
+Q_DECLARE_METATYPE(std::optional<sprinkler::FileFailure>)
 
 // ---- Reading -------------------------------------------------------------
 
@@ -862,6 +884,49 @@ void TestSprinkler::failsReportForOperatingAreaZero()
     QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, FormReport("r.dat", network, solution));
 }
 
+// The report's own way to its figures gives the general fixed-point text for
+// every value: random magnitudes from 10^-20 to 10^20, ties at the dropped
+// digit, powers of ten and their neighbours, extended sums, zeros, and what
+// the general way alone handles (beyond 10^15, infinities).
+void TestSprinkler::formsFiguresAsTheGeneralText()
+{
+    std::vector<numeric::Real> values{0.0L, -0.0L, 0.005L, 0.015L, 0.125L, 2.675L, 2.5L, 0.5L, 1.5L, 9.995L, 99.995L,
+                                      1e15L, 1e15L - 1, 9.999999999999999e14L, 1e16L, 1e300L, 1e-320L,
+                                      std::numeric_limits<numeric::Real>::infinity(),
+                                      std::numeric_limits<numeric::Real>::quiet_NaN()};
+    for (int k = -20; k <= 20; ++k) {
+        const numeric::Real p = std::pow(10.0L, static_cast<numeric::Real>(k));
+        for (const numeric::Real v : {p, std::nextafter(p, 0.0L), std::nextafter(p, 1e30L), static_cast<numeric::Real>(static_cast<double>(p))})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> exponent(-20, 20);
+    std::uniform_int_distribution<long long> hundredths(0, 10'000'000);
+    for (int i = 0; i < 400'000; ++i) {
+        values.push_back(std::pow(10.0, exponent(random)));
+        const double tie = static_cast<double>(hundredths(random)) / 1000;
+        values.push_back(tie);
+        values.push_back(static_cast<numeric::Real>(tie) + static_cast<double>(hundredths(random)) / 997);
+    }
+    numeric::FixedTextRoom fast;
+    numeric::FixedTextRoom general;
+    for (const numeric::Real magnitude : values) {
+        for (const numeric::Real value : {magnitude, -magnitude}) {
+            for (const auto& [width, decimals] : {std::pair{1, 2}, std::pair{2, 0}, std::pair{8, 2}}) {
+                const std::string_view expected = numeric::fixedText(value, width, decimals, general);
+                const std::string_view text = reportFixedText(value, width, decimals, fast);
+                if (text != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2:%3 gives %4, not %5")
+                                         .arg(static_cast<double>(value), 0, 'g', 21)
+                                         .arg(width)
+                                         .arg(decimals)
+                                         .arg(QString::fromLatin1(text.data(), text.size()))
+                                         .arg(QString::fromLatin1(expected.data(), expected.size()))));
+            }
+        }
+    }
+}
+
 // ---- Depth ---------------------------------------------------------------
 
 // Each line hangs on the one before it: a million levels of branch lines.
@@ -884,6 +949,233 @@ void TestSprinkler::handlesMillionDeepNetwork()
         const auto lineCount = std::count(report.begin(), report.end(), '\n');
         QCOMPARE(lineCount, std::ptrdiff_t{10 + 2 * levels + 2});  // header, a row and a rule line per level, summary, rule
     }  // the network is released here, level by level
+}
+
+// ---- Files ---------------------------------------------------------------
+
+namespace {
+
+std::string native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+}  // namespace
+
+void TestSprinkler::writesGoldenReportBytes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.dat"));
+    SprinklerNetwork network = read(WorkedExample);
+    const std::string report = FormReport("report.dat", network, SolveNetwork(network));
+    const FileResult<std::uint64_t> written = writeGbkFile(native(path), report);
+    QVERIFY(written);
+    const QByteArray golden = fileBytes(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example_report.dat"));
+    QCOMPARE(fileBytes(path), golden);
+    QCOMPARE(*written, static_cast<std::uint64_t>(golden.size()));
+    const FileResult<std::string> shown = readGbkFile(native(path));
+    QVERIFY(shown);
+    QCOMPARE(*shown, report);
+}
+
+// A report of several megabytes written a piece at a time is the report
+// formed whole, byte for byte; one that cannot be formed leaves the earlier
+// file as it was.
+void TestSprinkler::writesReportFilePieceByPiece()
+{
+    QByteArray text = "10 160\r\n1 80 2000 1 1 2\r\n";
+    for (int node = 10; node < 50'000; node += 5) {
+        text += QByteArray::number(node);
+        for (int next = node + 1; next < node + 5; ++next) text += " 80 25 3.5 1.2 " + QByteArray::number(next);
+        text += " 80 25 3.5 1.2 1\r\n";
+    }
+    SprinklerNetwork network = read(text);
+    const SprinklerSolution solution = SolveNetwork(network);
+    QTemporaryDir folder;
+    const QString whole = folder.filePath(QStringLiteral("whole.dat"));
+    const QString pieces = folder.filePath(QStringLiteral("报告.dat"));
+    QVERIFY(writeGbkFile(native(whole), FormReport("报告.dat", network, solution)));
+    const FileResult<std::uint64_t> written = writeReportFile(native(pieces), "报告.dat", network, solution);
+    QVERIFY(written);
+    const QByteArray bytes = fileBytes(pieces);
+    QVERIFY(bytes.size() > 3 << 20);
+    QCOMPARE(*written, static_cast<std::uint64_t>(bytes.size()));
+    QVERIFY(bytes == fileBytes(whole));
+
+    SprinklerNetwork noArea = read("10 0\r\n1 80 25 3.5 1.2 2\r\n");
+    const SprinklerSolution noAreaSolution = SolveNetwork(noArea);
+    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, writeReportFile(native(pieces), "r.dat", noArea, noAreaSolution));
+    QVERIFY(fileBytes(pieces) == bytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The report's name may hold any character: each one becomes the bytes code
+// page 936 gives it, as the Qt converter has written them so far, "?" for
+// one it lacks and nothing for an invisible format character.
+void TestSprinkler::encodesEveryCharacterAsCodePage936()
+{
+    for (char32_t block = 0x80; block < 0x110000; block += 0x100) {
+        QString text;
+        for (char32_t c = block; c < block + 0x100; ++c) {
+            if (c < 0xD800 || c > 0xDFFF) text += QString::fromUcs4(&c, 1);
+        }
+        if (text.isEmpty()) continue;
+        const QByteArray expected = QStringEncoder("GBK").encode(text);
+        const std::optional<std::string> gbk = utf8ToGbk(text.toStdString());
+        QVERIFY(gbk);
+        if (QByteArray::fromStdString(*gbk) != expected) QFAIL(qPrintable(QString::number(block, 16)));
+        // What GBK holds comes back.
+        if (!expected.contains('?')) {
+            const std::optional<std::string> back = gbkToUtf8(*gbk);
+            QVERIFY(back);
+            QCOMPARE(QString::fromStdString(*back), QStringDecoder("GBK").decode(expected));
+        }
+    }
+    QVERIFY(!utf8ToGbk("report\xC3(.dat"));  // not UTF-8
+    QVERIFY(!utf8ToGbk("\xED\xA0\x80"));     // a surrogate
+    QCOMPARE(*utf8ToGbk("一—\xEF\xBF\xBD😀\xE2\x80\x8B."), std::string("\xD2\xBB\xA1\xAA??."));
+}
+
+void TestSprinkler::decodesEveryCellAsCodePage936()
+{
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0x30; trail <= 0xFF; ++trail) {
+            QByteArray cell(1, static_cast<char>(lead));
+            if (lead >= 0x81 && lead <= 0xFE) {
+                cell += static_cast<char>(trail);
+            } else if (trail != 0x30) {
+                continue;
+            }
+            QStringDecoder fromGbk("GBK");
+            const QString expected = fromGbk.decode(cell);
+            const bool isGbk = !fromGbk.hasError() && !expected.contains(QChar::ReplacementCharacter);
+            const std::optional<std::string> text = gbkToUtf8(cell.toStdString());
+            QCOMPARE(text.has_value(), isGbk);
+            if (isGbk) QCOMPARE(QString::fromStdString(*text), expected);
+            QVERIFY(gbkToUtf8Replacing(cell.toStdString()));
+        }
+    }
+    QCOMPARE(*gbkToUtf8Replacing("a\x81 b\x81"), std::string("a\xEF\xBF\xBD b\xEF\xBF\xBD"));
+}
+
+void TestSprinkler::writesOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<std::optional<FileFailure>>("failure");
+    QTest::newRow("a new file") << "" << std::optional<FileFailure>();
+    QTest::newRow("an earlier report") << "file" << std::optional<FileFailure>();
+    QTest::newRow("a link to an earlier report: its target replaced") << "link to file" << std::optional<FileFailure>();
+    QTest::newRow("a link to nothing yet: its target created") << "link to nothing" << std::optional<FileFailure>();
+    QTest::newRow("a FIFO") << "fifo" << std::optional(FileFailure::NotARegularFile);
+    QTest::newRow("a link to a FIFO") << "link to fifo" << std::optional(FileFailure::NotARegularFile);
+    QTest::newRow("a link to a device") << "link to device" << std::optional(FileFailure::NotARegularFile);
+    QTest::newRow("a folder") << "folder" << std::optional(FileFailure::NotARegularFile);
+    QTest::newRow("a file that may not be written") << "read-only file" << std::optional(FileFailure::CannotWrite);
+    QTest::newRow("a missing folder") << "missing folder" << std::optional(FileFailure::CannotWrite);
+}
+
+// Whatever stands at the report's name is replaced whole or left as it was,
+// and only a regular file is replaced.
+void TestSprinkler::writesOnlyRegularFiles()
+{
+    QFETCH(QString, setUp);
+    QFETCH(std::optional<FileFailure>, failure);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(setUp == "missing folder" ? "missing/report.dat" : "report.dat");
+    const QString target = folder.filePath(QStringLiteral("target.dat"));
+    const auto link = [&](const QString& to) { QVERIFY(symlink(QFile::encodeName(to).constData(), native(path).c_str()) == 0); };
+    if (setUp == "file" || setUp == "read-only file") writeBytes(path, "earlier\r\n");
+    if (setUp == "read-only file" && geteuid() == 0) QSKIP("the superuser may write any file");
+    if (setUp == "read-only file") QVERIFY(chmod(native(path).c_str(), 0444) == 0);
+    if (setUp == "file") QVERIFY(chmod(native(path).c_str(), 0640) == 0);
+    if (setUp == "link to file") writeBytes(target, "earlier\r\n");
+    if (setUp.startsWith("link to file") || setUp == "link to nothing") link(QStringLiteral("target.dat"));
+    if (setUp.endsWith("fifo")) QVERIFY(mkfifo(native(setUp == "fifo" ? path : target).c_str(), 0600) == 0);
+    if (setUp == "link to fifo") link(target);
+    if (setUp == "link to device") link(QStringLiteral("/dev/null"));
+    if (setUp == "folder") QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("report.dat")));
+    struct stat before {};
+    lstat(native(path).c_str(), &before);
+
+    const FileResult<std::uint64_t> written = writeGbkFile(native(path), "结果\r\n");
+    QCOMPARE(written.failure(), failure);
+
+    struct stat after {};
+    lstat(native(path).c_str(), &after);
+    if (before.st_mode != 0) QCOMPARE(after.st_mode, before.st_mode);  // a link stays a link, a FIFO a FIFO
+    const QString written_to = setUp.startsWith("link to") ? target : path;
+    if (!failure) {
+        QCOMPARE(fileBytes(written_to), QByteArray("\xBD\xE1\xB9\xFB\r\n"));
+        struct stat result {};
+        stat(native(written_to).c_str(), &result);
+        if (setUp == "file") QCOMPARE(result.st_mode & 0777, 0640u);
+    } else if (setUp == "read-only file") {
+        QCOMPARE(fileBytes(path), QByteArray("earlier\r\n"));
+    }
+    // No temporary file is left behind.
+    const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : left) QVERIFY2(!name.contains(QStringLiteral(".dat.")), qPrintable(name));
+}
+
+void TestSprinkler::readsReportFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<std::uint64_t>("limit");
+    QTest::addColumn<std::optional<FileFailure>>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("GBK") << QByteArray("\xD2\xBB\r\n") << ReportFileLimit << std::optional<FileFailure>() << "一\r\n";
+    QTest::newRow("not GBK: said so, no empty text")
+        << QByteArray("\xD2\r\n") << ReportFileLimit << std::optional(FileFailure::NotGbk) << "";
+    QTest::newRow("larger than the limit: said so")
+        << QByteArray(100, '-') << std::uint64_t{99} << std::optional(FileFailure::TooLarge) << "";
+    QTest::newRow("as large as the limit") << QByteArray(99, '-') << std::uint64_t{99} << std::optional<FileFailure>()
+                                           << QString(99, '-');
+}
+
+void TestSprinkler::readsReportFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(std::uint64_t, limit);
+    QFETCH(std::optional<FileFailure>, failure);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.dat"));
+    writeBytes(path, bytes);
+    const FileResult<std::string> shown = readGbkFile(native(path), limit);
+    QCOMPARE(shown.failure(), failure);
+    if (!failure) QCOMPARE(QString::fromStdString(*shown), text);
+    QCOMPARE(readGbkFile(native(folder.filePath(QStringLiteral("none.dat")))).failure(), FileFailure::CannotOpen);
+    QCOMPARE(readGbkFile("/dev/zero", 1 << 20).failure(), FileFailure::TooLarge);
+}
+
+void TestSprinkler::readsDataFileTexts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << WorkedExample << QString::fromLatin1(WorkedExample);
+    QTest::newRow("UTF-8 remark") << QByteArray("10 160 作用面积\r\n") << "10 160 作用面积\r\n";
+    QTest::newRow("GBK remark") << QByteArray("10 160 \xD7\xF7\xD3\xC3\r\n") << "10 160 作用\r\n";
+    QTest::newRow("bytes of neither") << QByteArray("10 \x81 160\xFF\x80") << "10 \uFFFD 160\uF8F5€";
+}
+
+void TestSprinkler::readsDataFileTexts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("network.txt"));
+    writeBytes(path, bytes);
+    const FileResult<std::string> shown = readDataFileText(native(path));
+    QVERIFY(shown);
+    QCOMPARE(QString::fromStdString(*shown), text);
+    QCOMPARE(readDataFileText(native(path), 3).failure(), FileFailure::TooLarge);
+    QCOMPARE(readDataFileText(native(folder.path())).failure(), FileFailure::NotARegularFile);
 }
 
 QTEST_GUILESS_MAIN(TestSprinkler)

@@ -549,14 +549,12 @@ void TestSprinklerPage::reportsSpecialDataFiles()
 void TestSprinklerPage::listsBranchLinesLeftOut()
 {
     const QByteArray data = fixture(QStringLiteral("worked_example_mistyped_junction.txt"));
-    if (sprinkler::ReadNetworkText(data.toStdString()).UnattachedBranches.empty())
-        QSKIP("the data-file reader does not list the branch lines it leaves out yet");
     openDataFile(data);
     services_->saveAnswers.push_back({QStringLiteral("report")});
 
     QVERIFY(page_->BitBtn3Click());
 
-    QCOMPARE(services_->informationTexts(), QStringList{"以下支管未能连接到管网，计算中已忽略：\r第3行：连接节点 7"});
+    QCOMPARE(services_->informationTexts(), QStringList{"以下支管未能连接到管网，计算中已忽略：\r第3行：连接节点 33"});
     const QString report = decodedGbk(contents(path("report.dat")));
     QCOMPARE(memoText(), shownLines(report));
     QVERIFY(!report.contains(QStringLiteral("  5   6 ")));

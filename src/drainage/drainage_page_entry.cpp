@@ -1,0 +1,15 @@
+#include "drainage_page_entry.h"
+
+#include "drainage_page.h"
+
+namespace drainage {
+
+PageEntry pageEntry()
+{
+    return {QStringLiteral("室内污水系统"),
+            [](WindowServices& services, QWidget* holder) -> QWidget* { return new DrainagePage(services, holder); },
+            [](QWidget& page) { static_cast<DrainagePage&>(page).setStartupDefaults(); },
+            {{4, [](QWidget& page) { return static_cast<DrainagePage&>(page).Button4Click(); }}}};
+}
+
+}  // namespace drainage

@@ -1,0 +1,15 @@
+#include "supply_page_entry.h"
+
+#include "supply_page.h"
+
+namespace supply {
+
+PageEntry pageEntry()
+{
+    return {QStringLiteral("生活给水系统"),
+            [](WindowServices& services, QWidget* holder) -> QWidget* { return new SupplyPage(services, holder); },
+            [](QWidget& page) { static_cast<SupplyPage&>(page).setStartupDefaults(); },
+            {{1, [](QWidget& page) { return static_cast<SupplyPage&>(page).Button1Click(); }}}};
+}
+
+}  // namespace supply

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class WindowServices;
+
+// What the main window knows of one page: its tab, how it is built and its
+// share of the activation routine. Each page folder offers one entry
+// (<page>/<page>_page_entry.h); the window builds its tabs from the list of
+// pages in their order.
+struct PageEntry {
+    // One of the calculations run when the window first becomes active.
+    struct StartupCalculation {
+        int rank;  // its place among all pages' start-up calculations, from 1
+        // Runs it as if its button had been pressed; false when it ended in
+        // the general error report, which ends the routine.
+        std::function<bool(QWidget& page)> run;
+    };
+
+    QString caption;
+    // Builds the page inside its tab's holder, so that it takes the window's font.
+    std::function<QWidget*(WindowServices& services, QWidget* holder)> create;
+    // Grid headings and default items, set without running a change handler.
+    std::function<void(QWidget& page)> setStartupDefaults;
+    std::vector<StartupCalculation> startupCalculations;
+};

@@ -1,0 +1,403 @@
+#include "app/Unit1.h"
+#include "tests/support/scripted_services.h"
+#include "ui/dialog_folders.h"
+#include "ui/form_builder.h"
+#include "ui/grid_rows.h"
+#include "ui/qt_translation.h"
+#include "ui/qt_window_services.h"
+#include "ui/report_view.h"
+#include "ui/result_copy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class TestUi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void standardButtonsSpeakChinese();
+    void programTextsStayAsTheyAre();
+
+    void gridCopiesSelectedRectangle_data();
+    void gridCopiesSelectedRectangle();
+    void gridCopiesWholeTable();
+    void gridCopyKeepsClipboardWhenNothingSelected();
+    void memoCopiesSelectedText_data();
+    void memoCopiesSelectedText();
+    void readOnlyBoxCopies();
+    void everyGridAndMemoOfTheWindowOffersCopy();
+
+    void dialogFolderRememberedPerDialog();
+    void dialogFolderForgottenWhenGone();
+    void fileDialogsOpenWhereLastChosen();
+
+    void boxesLeaveRoomForTheirTitle_data();
+    void boxesLeaveRoomForTheirTitle();
+
+    void rowHeightWholeInDevicePixels_data();
+    void rowHeightWholeInDevicePixels();
+
+private:
+    QTemporaryDir settingsFolder_;
+    QTemporaryDir files_;
+};
+
+namespace {
+
+// Runs `handle` on the modal window once the event loop shows it.
+void whenModalShows(const std::function<void(QWidget*)>& handle)
+{
+    QTimer::singleShot(0, qApp, [handle] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        handle(modal);
+    });
+}
+
+QString createFile(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("0\r\n");
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QTableWidget* filledGrid(QWidget* parent)
+{
+    QTableWidget* grid = form::grid(parent, "StringGrid1", {0, 0, 273, 265}, 3, 10, 88, 25);
+    form::setCell(grid, 0, 0, QStringLiteral("管径(mm)"));
+    form::setCell(grid, 1, 0, QStringLiteral("流速V(m/s)"));
+    form::setCell(grid, 2, 0, QStringLiteral("坡降i(pa/m)"));
+    form::setCell(grid, 0, 1, QStringLiteral("15"));
+    form::setCell(grid, 1, 1, QStringLiteral("1.23"));
+    form::setCell(grid, 2, 1, QStringLiteral("456.78"));
+    form::setCell(grid, 0, 2, QStringLiteral("20"));
+    form::setCell(grid, 2, 2, QStringLiteral("99.10"));  // column 1 of row 2 is never written
+    return grid;
+}
+
+QAction* action(QWidget* control, const char* name)
+{
+    return control->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+void TestUi::initTestCase()
+{
+    QVERIFY(settingsFolder_.isValid());
+    QVERIFY(files_.isValid());
+    QCoreApplication::setOrganizationName(QStringLiteral("hydrocalc-test"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_ui"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+    QVERIFY2(form::installQtChinese(*qApp), "Qt's zh_CN translation (qt6-translations-l10n) is not installed");
+}
+
+void TestUi::init()
+{
+    QSettings().clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+}
+
+void TestUi::standardButtonsSpeakChinese()
+{
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Ok)->text(), "确定");
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), "取消");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(box.button(QMessageBox::Yes)->text().startsWith("是"));
+    QVERIFY(box.button(QMessageBox::No)->text().startsWith("否"));
+}
+
+void TestUi::programTextsStayAsTheyAre()
+{
+    QString title;
+    QString text;
+    whenModalShows([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    QtWindowServices services(nullptr);
+    QVERIFY(!services.confirm(QStringLiteral("文件已存在，是否覆盖？")));
+    QCOMPARE(title, "Confirm");
+    QCOMPARE(text, "文件已存在，是否覆盖？");
+}
+
+void TestUi::gridCopiesSelectedRectangle_data()
+{
+    QTest::addColumn<QTableWidgetSelectionRange>("selection");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("one cell") << QTableWidgetSelectionRange(1, 1, 1, 1) << "1.23";
+    QTest::newRow("a row") << QTableWidgetSelectionRange(0, 0, 0, 2) << "管径(mm)\t流速V(m/s)\t坡降i(pa/m)";
+    QTest::newRow("a column") << QTableWidgetSelectionRange(0, 2, 2, 2) << "坡降i(pa/m)\n456.78\n99.10";
+    QTest::newRow("cells never written are empty fields")
+        << QTableWidgetSelectionRange(1, 0, 3, 2) << "15\t1.23\t456.78\n20\t\t99.10\n\t\t";
+}
+
+void TestUi::gridCopiesSelectedRectangle()
+{
+    QFETCH(QTableWidgetSelectionRange, selection);
+    QFETCH(QString, copied);
+    QWidget page;
+    QTableWidget* grid = filledGrid(&page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    grid->setRangeSelected(selection, true);
+    QCOMPARE(form::selectedCellsText(grid), copied);
+
+    action(grid, form::CopyActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+    QGuiApplication::clipboard()->clear();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+void TestUi::gridCopiesWholeTable()
+{
+    QWidget page;
+    QTableWidget* grid = filledGrid(&page);
+    const QString rows = QStringLiteral("管径(mm)\t流速V(m/s)\t坡降i(pa/m)\n15\t1.23\t456.78\n20\t\t99.10") +
+                         QStringLiteral("\n\t\t").repeated(7);
+
+    action(grid, form::CopyAllActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), rows);
+
+    action(grid, form::SelectAllActionName)->trigger();
+    action(grid, form::CopyActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), rows);
+
+    const QStringList menu{grid->actions()[0]->text(), grid->actions()[1]->text(), grid->actions()[2]->text()};
+    QCOMPARE(menu, QStringList({"复制", "全选", "复制整表"}));
+    QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestUi::gridCopyKeepsClipboardWhenNothingSelected()
+{
+    QWidget page;
+    QTableWidget* grid = filledGrid(&page);
+    action(grid, form::CopyActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "before");
+}
+
+void TestUi::memoCopiesSelectedText_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("memo") << false;
+    QTest::newRow("compact memo") << true;
+}
+
+void TestUi::memoCopiesSelectedText()
+{
+    QFETCH(bool, compact);
+    QWidget page;
+    const QStringList lines{QStringLiteral("暴雨强度q=  1.23"), QStringLiteral("流量Q=  4.56")};
+    QWidget* control = nullptr;
+    std::function<QTextCursor()> cursor;
+    if (compact) {
+        QTextEdit* memo = form::compactMemo(&page, "Memo2", {0, 0, 273, 136}, form::songtiFont(14), 18);
+        form::setMemoLines(memo, lines);
+        cursor = [memo] { return QTextCursor(memo->document()); };
+        control = memo;
+    } else {
+        QPlainTextEdit* memo = form::memo(&page, "Memo4", {0, 0, 605, 280}, form::songtiFont(12), true);
+        form::setMemoLines(memo, lines);
+        cursor = [memo] { return QTextCursor(memo->document()); };
+        control = memo;
+    }
+    // "1.23\n流量" across the line break: the first line's last four
+    // characters and the next line's first two.
+    QTextCursor selection = cursor();
+    selection.setPosition(lines[0].size() - 4);
+    selection.setPosition(lines[0].size() + 3, QTextCursor::KeepAnchor);
+    if (compact)
+        static_cast<QTextEdit*>(control)->setTextCursor(selection);
+    else
+        static_cast<QPlainTextEdit*>(control)->setTextCursor(selection);
+    const QString copied = QStringLiteral("1.23\n流量");
+
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+    QGuiApplication::clipboard()->clear();
+    action(control, form::CopyActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+    action(control, form::SelectAllActionName)->trigger();
+    action(control, form::CopyActionName)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), lines.join('\n'));
+}
+
+void TestUi::readOnlyBoxCopies()
+{
+    QWidget page;
+    QLineEdit* box = form::editBox(&page, "Edw6", QStringLiteral("12.34"), {0, 0, 227, 21}, true);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "12.34");
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box->text(), "12.34");
+}
+
+void TestUi::everyGridAndMemoOfTheWindowOffersCopy()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    QList<QWidget*> controls;
+    for (QWidget* grid : window.findChildren<QTableWidget*>()) controls << grid;
+    for (QWidget* memo : window.findChildren<QPlainTextEdit*>()) controls << memo;
+    for (QWidget* memo : window.findChildren<QTextEdit*>()) controls << memo;
+    for (QWidget* report : window.findChildren<ReportView*>()) controls << report;
+    QVERIFY(controls.size() >= 6);  // two grids, three memos and the report view
+    for (QWidget* control : controls)
+        QVERIFY2(action(control, form::CopyActionName), qPrintable(control->objectName()));
+}
+
+void TestUi::dialogFolderRememberedPerDialog()
+{
+    const QString data = createFile(files_.filePath(QStringLiteral("数据/network.txt")));
+    const QString report = createFile(files_.filePath(QStringLiteral("reports/result.dat")));
+    const QString openTitle = QStringLiteral("打开数据文件");
+    const QString saveTitle = QStringLiteral("计算结果保存为");
+    {
+        DialogFolders firstRun;
+        QCOMPARE(firstRun.startFolder(openTitle), QString());
+        firstRun.remember(openTitle, data);
+        firstRun.remember(saveTitle, report);
+    }
+    DialogFolders nextRun;
+    QCOMPARE(nextRun.startFolder(openTitle), QFileInfo(data).absolutePath());
+    QCOMPARE(nextRun.startFolder(saveTitle), QFileInfo(report).absolutePath());
+    QCOMPARE(nextRun.startFolder(QStringLiteral("另一个对话框")), QString());
+    // Only the folder is kept, never the file.
+    QVERIFY(!QSettings().value(QStringLiteral("dialogFolders/") + openTitle).toString().endsWith("network.txt"));
+}
+
+void TestUi::dialogFolderForgottenWhenGone()
+{
+    QTemporaryDir gone;
+    const QString data = createFile(gone.filePath(QStringLiteral("network.txt")));
+    DialogFolders().remember(QStringLiteral("打开数据文件"), data);
+    QVERIFY(gone.remove());
+    QCOMPARE(DialogFolders().startFolder(QStringLiteral("打开数据文件")), QString());
+}
+
+void TestUi::fileDialogsOpenWhereLastChosen()
+{
+    const QString data = createFile(files_.filePath(QStringLiteral("networks/network.txt")));
+    const QString report = files_.filePath(QStringLiteral("reports/result.dat"));
+    QDir().mkpath(QFileInfo(report).absolutePath());
+    const WindowServices::FileDialog open{QStringLiteral("打开数据文件"), QStringLiteral("数据文件(*.txt)")};
+    const WindowServices::FileDialog save{QStringLiteral("计算结果保存为"), QStringLiteral("数据文件(*.dat)")};
+    QStringList startFolders;
+    auto choose = [&](const QString& path) {
+        whenModalShows([&startFolders, path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            startFolders << dialog->directory().absolutePath();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    auto accept = [](const QString&) { return true; };
+    {
+        QtWindowServices firstRun(nullptr);
+        choose(data);
+        QCOMPARE(firstRun.openFile(open), data);
+        choose(report);
+        QCOMPARE(firstRun.saveFile(save, accept), report);
+    }
+    QtWindowServices nextRun(nullptr);
+    choose(data);
+    QCOMPARE(nextRun.openFile(open), data);
+    choose(report);
+    QCOMPARE(nextRun.saveFile(save, accept), report);
+    QCOMPARE(startFolders.size(), 4);
+    QCOMPARE(startFolders[2], QFileInfo(data).absolutePath());
+    QCOMPARE(startFolders[3], QFileInfo(report).absolutePath());
+}
+
+void TestUi::boxesLeaveRoomForTheirTitle_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information") << 0;
+    QTest::newRow("confirmation") << 1;
+    QTest::newRow("error") << 2;
+}
+
+void TestUi::boxesLeaveRoomForTheirTitle()
+{
+    QFETCH(int, kind);
+    QSize shown;
+    QString title;
+    whenModalShows([&](QWidget* modal) {
+        shown = modal->size();
+        title = modal->windowTitle();
+        modal->close();
+    });
+    QtWindowServices services(nullptr);
+    if (kind == 0) services.information(QStringLiteral("错了吧"));
+    if (kind == 1) services.confirm(QStringLiteral("覆盖？"));
+    if (kind == 2) services.error(QStringLiteral("Floating point overflow."));
+    // Wide enough for the title and the title bar's icon and buttons.
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    QVERIFY2(shown.width() >= titleFont.horizontalAdvance(title) + 150, qPrintable(QString::number(shown.width())));
+}
+
+void TestUi::rowHeightWholeInDevicePixels_data()
+{
+    QTest::addColumn<int>("given");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("height");
+    QTest::newRow("unscaled") << 25 << 1.0 << 25;
+    QTest::newRow("doubled") << 25 << 2.0 << 25;
+    QTest::newRow("1.5, odd height") << 25 << 1.5 << 24;
+    QTest::newRow("1.5, even height") << 20 << 1.5 << 20;
+    QTest::newRow("1.25") << 25 << 1.25 << 24;
+    QTest::newRow("1.75") << 27 << 1.75 << 24;
+    QTest::newRow("none near") << 25 << 1.1 << 25;
+}
+
+void TestUi::rowHeightWholeInDevicePixels()
+{
+    QFETCH(int, given);
+    QFETCH(double, ratio);
+    QFETCH(int, height);
+    QCOMPARE(form::wholeDeviceRowHeight(given, ratio), height);
+}
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
