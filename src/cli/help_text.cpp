@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t LineWidth = 79;
 constexpr std::size_t WidestNameColumn = 50;
-const std::u32string Indentation = U"  ";
+constexpr std::u32string_view Indentation = U"  ";
 
 std::u32string namesColumn(const HelpEntry& entry)
 {
@@ -68,7 +68,7 @@ std::u32string wrapped(const std::u32string& names, std::size_t nameWidth, const
         }
 
         if (breakAt != None) {
-            text += Indentation + leftJustified(nextNameSection(), nameWidth) + U' ';
+            text.append(Indentation).append(leftJustified(nextNameSection(), nameWidth)).append(U" ");
             text += description.substr(lineStart, breakAt - lineStart) + U'\n';
             column = 0;
             lastBreakable = None;
@@ -79,7 +79,7 @@ std::u32string wrapped(const std::u32string& names, std::size_t nameWidth, const
             i = lineStart;
         }
     }
-    while (nameIndex < names.size()) text += Indentation + nextNameSection() + U'\n';
+    while (nameIndex < names.size()) text.append(Indentation).append(nextNameSection()).append(U"\n");
     return text;
 }
 

@@ -39,8 +39,8 @@ std::vector<OptionSyntax> optionSyntax(const SubCommand& subCommand)
     std::vector<OptionSyntax> syntax{{{"h", "help"}, false}};
     for (const command::Option& option : subCommand.options) {
         OptionSyntax names{{}, true};
-        if (!option.shortName.empty()) names.names.push_back(option.shortName);
-        names.names.push_back(option.name);
+        if (!option.shortName.empty()) names.names.emplace_back(option.shortName);
+        names.names.emplace_back(option.name);
         syntax.push_back(std::move(names));
     }
     syntax.push_back({{"json"}, false});
@@ -49,12 +49,14 @@ std::vector<OptionSyntax> optionSyntax(const SubCommand& subCommand)
 
 std::string helpDescription(const command::Option& option)
 {
-    std::string description = option.description;
+    std::string description(option.description);
     if (option.shownDefault) description += " [default: " + *option.shownDefault + "]";
     if (!option.choices.empty()) {
         description += "; one of ";
-        for (std::size_t i = 0; i < option.choices.size(); ++i)
-            description += (i == 0 ? "" : ", ") + option.choices[i].first + '=' + option.choices[i].second;
+        for (std::size_t i = 0; i < option.choices.size(); ++i) {
+            if (i > 0) description += ", ";
+            description.append(option.choices[i].first).append("=").append(option.choices[i].second);
+        }
     }
     return description;
 }
@@ -163,7 +165,8 @@ std::string Hydrocalc::overallHelp() const
     std::vector<const SubCommand*> listed;
     for (const SubCommand& subCommand : subCommands_) listed.push_back(&subCommand);
     std::stable_partition(listed.begin(), listed.end(), [](const SubCommand* s) { return !s->argument; });
-    for (const SubCommand* subCommand : listed) text += "  " + paddedName(subCommand->name, 10) + "  " + subCommand->summary + '\n';
+    for (const SubCommand* subCommand : listed)
+        text.append("  ").append(paddedName(subCommand->name, 10)).append("  ").append(subCommand->summary).append("\n");
     text +=
         "\nRun 'hydrocalc <command> --help' for the options of a command and their defaults.\n"
         "Exit status: 0 computed, 1 the page's own message (on standard error), 2 a calculation error\n"
@@ -175,19 +178,19 @@ std::string Hydrocalc::subCommandHelp(const SubCommand& subCommand) const
 {
     std::vector<HelpEntry> options{{{"h", "help"}, "", "show this help"}};
     for (const command::Option& option : subCommand.options) {
-        HelpEntry entry{{}, option.valueName, helpDescription(option)};
-        if (!option.shortName.empty()) entry.names.push_back(option.shortName);
-        entry.names.push_back(option.name);
+        HelpEntry entry{{}, std::string(option.valueName), helpDescription(option)};
+        if (!option.shortName.empty()) entry.names.emplace_back(option.shortName);
+        entry.names.emplace_back(option.name);
         options.push_back(std::move(entry));
     }
-    options.push_back({{"json"}, "", subCommand.jsonDescription});
+    options.push_back({{"json"}, "", std::string(subCommand.jsonDescription)});
     std::vector<HelpEntry> arguments;
-    std::string usage = "hydrocalc " + subCommand.name + " [options]";
-    if (subCommand.argument) {
-        arguments.push_back({{subCommand.argument->name}, "", subCommand.argument->description});
-        usage += ' ' + subCommand.argument->name;
+    std::string usage = "hydrocalc " + std::string(subCommand.name) + " [options]";
+    if (const std::optional<command::Argument>& argument = subCommand.argument) {
+        arguments.push_back({{std::string(argument->name)}, "", std::string(argument->description)});
+        usage.append(" ").append(argument->name);
     }
-    return helpText(usage, subCommand.summary, options, arguments);
+    return helpText(usage, std::string(subCommand.summary), options, arguments);
 }
 
 void Hydrocalc::say(std::string_view text)

@@ -67,7 +67,12 @@ std::u32string trimmed(std::u32string text)
 
 }  // namespace
 
-std::optional<int> itemByIndexOrText(std::string_view value, const std::vector<std::string>& items)
+UsageProblem optionProblem(std::string_view option, std::string_view what)
+{
+    return UsageProblem{"--" + std::string(option) + ": " + std::string(what)};
+}
+
+std::optional<int> itemByIndexOrText(std::string_view value, const std::vector<std::string_view>& items)
 {
     const std::optional<int> index = wholeNumber(withoutAsciiBlanks(value));
     if (index && *index >= 0 && static_cast<std::size_t>(*index) < items.size()) return index;
@@ -105,10 +110,10 @@ std::string quotedDefault(std::string_view text)
     return '"' + std::string(text) + '"';
 }
 
-std::string itemDefault(int index, const std::vector<std::string>& items)
+std::string itemDefault(int index, const std::vector<std::string_view>& items)
 {
     const bool valid = index >= 0 && static_cast<std::size_t>(index) < items.size();
-    return std::to_string(index) + " (" + (valid ? items[static_cast<std::size_t>(index)] : std::string()) + ")";
+    return std::to_string(index) + " (" + std::string(valid ? items[static_cast<std::size_t>(index)] : "") + ")";
 }
 
 std::string switchDefault(bool checked)
@@ -119,7 +124,7 @@ std::string switchDefault(bool checked)
 std::string choiceDefault(int value, const std::vector<Choice>& choices)
 {
     for (const Choice& choice : choices) {
-        if (choice.value == value) return choice.name + " (" + choice.caption + ")";
+        if (choice.value == value) return std::string(choice.name) + " (" + std::string(choice.caption) + ")";
     }
     return {};
 }

@@ -16,7 +16,9 @@
 // the help shows, taken from the page's start-up input), and how a run
 // prints: the shown texts as lines, and the figures as JSON. Each page folder
 // describes its own sub-commands; hydrocalc parses, helps and prints from
-// these descriptions alone.
+// these descriptions alone. The texts of a description (names, summaries,
+// descriptions, items) are literals or constant tables of the page, held as
+// views: describing every sub-command for the help costs next to nothing.
 namespace command {
 
 // How an option's value is given, named for the control it stands for.
@@ -32,23 +34,23 @@ enum class OptionKind {
 enum class SingleDashWords { LongOptions, CompactedShortOptions };
 
 struct Option {
-    std::string name;       // the long name, without dashes: "fixture-units", "c", "output"
-    std::string shortName;  // a one-letter alias, or empty: "o"
+    std::string_view name;       // the long name, without dashes: "fixture-units", "c", "output"
+    std::string_view shortName;  // a one-letter alias, or empty: "o"
     OptionKind kind = OptionKind::Text;
-    std::string valueName;  // as the help shows it: "text", "item", "yes|no", "name", "report"
-    std::string description;
+    std::string_view valueName;  // as the help shows it: "text", "item", "yes|no", "name", "report"
+    std::string_view description;
     // The default as the help shows it ("\"100\"", "9 (集合宿舍、旅馆、招待所、宾馆)",
     // "yes", "Rbjgcs (衬塑钢管)"), or nothing where the description says it.
     std::optional<std::string> shownDefault;
     // Choice: the buttons, each as name and caption, listed in the help.
-    std::vector<std::pair<std::string, std::string>> choices;
+    std::vector<std::pair<std::string_view, std::string_view>> choices;
 };
 
 // A positional argument (the sprinkler's data file).
 struct Argument {
-    std::string name;         // "datafile"
-    std::string description;
-    std::string countProblem;  // the usage problem when not given exactly once
+    std::string_view name;  // "datafile"
+    std::string_view description;
+    std::string_view countProblem;  // the usage problem when not given exactly once
 };
 
 // What hydrocalc asks of a run.
@@ -77,16 +79,18 @@ struct Printout {
 struct UsageProblem {
     std::string text;
 };
+// "--<option>: <what>": the usage problem of a value an option refuses.
+UsageProblem optionProblem(std::string_view option, std::string_view what);
 
 inline constexpr std::string_view JsonOptionDescription = "print the results as a JSON object";
 
 struct SubCommand {
-    std::string name;
-    std::string summary;
+    std::string_view name;
+    std::string_view summary;
     std::vector<Option> options;
     std::optional<Argument> argument;
     SingleDashWords singleDashWords = SingleDashWords::LongOptions;
-    std::string jsonDescription = std::string(JsonOptionDescription);
+    std::string_view jsonDescription = JsonOptionDescription;
     // Sets the given values on the start-up input and runs the command.
     std::function<std::variant<UsageProblem, Printout>(const Request&)> run;
 };
@@ -97,8 +101,8 @@ using SubCommands = std::vector<SubCommand>;
 
 // One of a group of radio buttons and the value it stands for in the input.
 struct Choice {
-    std::string name;     // the button's object name: "Rbjg"
-    std::string caption;  // "水煤气钢管"
+    std::string_view name;     // the button's object name: "Rbjg"
+    std::string_view caption;  // "水煤气钢管"
     int value;
 };
 
@@ -117,20 +121,20 @@ struct InputOption {
 };
 
 template <class Input>
-InputOption<Input> textOption(std::string name, std::string description, std::string Input::*field);
+InputOption<Input> textOption(std::string_view name, std::string_view description, std::string Input::*field);
 template <class Input>
-InputOption<Input> itemOption(std::string name, std::string description, int Input::*field,
-                              std::vector<std::string> items);
+InputOption<Input> itemOption(std::string_view name, std::string_view description, int Input::*field,
+                              std::vector<std::string_view> items);
 template <class Input>
-InputOption<Input> switchOption(std::string name, std::string description, bool Input::*field);
+InputOption<Input> switchOption(std::string_view name, std::string_view description, bool Input::*field);
 // Radio buttons, listed in the help in the order given.
 template <class Input>
-InputOption<Input> choiceOption(std::string name, std::string description, int Input::*field,
+InputOption<Input> choiceOption(std::string_view name, std::string_view description, int Input::*field,
                                 std::vector<Choice> choices);
 // A file name with a one-letter alias: no default shown, never empty.
 template <class Input>
-InputOption<Input> fileOption(std::string name, std::string shortName, std::string valueName,
-                              std::string description, std::optional<std::string> Input::*field);
+InputOption<Input> fileOption(std::string_view name, std::string_view shortName, std::string_view valueName,
+                              std::string_view description, std::optional<std::string> Input::*field);
 
 template <class Input>
 struct InputArgument {
@@ -142,8 +146,8 @@ struct InputArgument {
 // on it, and the outcome prints as lines and as JSON.
 template <class Input>
 struct PageSubCommand {
-    std::string name;
-    std::string summary;
+    std::string_view name;
+    std::string_view summary;
     Input startUp;  // the input as the page holds it at start-up
     std::vector<InputOption<Input>> options;
     std::function<Outcome(const Input&, std::string_view decimalSeparator)> command;
@@ -159,13 +163,13 @@ SubCommand describe(PageSubCommand<Input> page);
 // Any other sub-command: the run itself forms the printout.
 template <class Input>
 struct FileSubCommand {
-    std::string name;
-    std::string summary;
+    std::string_view name;
+    std::string_view summary;
     Input startUp;
     std::vector<InputOption<Input>> options;
     InputArgument<Input> argument;
     SingleDashWords singleDashWords = SingleDashWords::LongOptions;
-    std::string jsonDescription = std::string(JsonOptionDescription);
+    std::string_view jsonDescription = JsonOptionDescription;
     std::function<Printout(const Input&, const Request&)> run;
 };
 template <class Input>
@@ -174,13 +178,13 @@ SubCommand describe(FileSubCommand<Input> file);
 // ---- Reading option values (the same for every input type) ----
 
 // An item by index (blanks around it allowed) or by its exact text.
-std::optional<int> itemByIndexOrText(std::string_view value, const std::vector<std::string>& items);
+std::optional<int> itemByIndexOrText(std::string_view value, const std::vector<std::string_view>& items);
 // yes, y, true, on, 1 or no, n, false, off, 0, in any case, blanks around.
 std::optional<bool> switchWord(std::string_view value);
 // The value of a button given by its name in any case, or by its exact caption.
 std::optional<int> choiceByNameOrCaption(std::string_view value, const std::vector<Choice>& choices);
 std::string quotedDefault(std::string_view text);
-std::string itemDefault(int index, const std::vector<std::string>& items);
+std::string itemDefault(int index, const std::vector<std::string_view>& items);
 std::string choiceDefault(int value, const std::vector<Choice>& choices);
 std::string switchDefault(bool checked);
 

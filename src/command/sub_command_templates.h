@@ -18,9 +18,9 @@ InputOption<Input> InputOption<Input>::presetting(std::function<void(Input&)> pr
 }
 
 template <class Input>
-InputOption<Input> textOption(std::string name, std::string description, std::string Input::*field)
+InputOption<Input> textOption(std::string_view name, std::string_view description, std::string Input::*field)
 {
-    return {Option{std::move(name), {}, OptionKind::Text, "text", std::move(description), {}, {}},
+    return {Option{name, {}, OptionKind::Text, "text", description, {}, {}},
             [field](const Input& input) -> std::optional<std::string> { return quotedDefault(input.*field); },
             [field](Input& input, std::string_view value) -> std::optional<UsageProblem> {
                 input.*field = std::string(value);
@@ -29,42 +29,41 @@ InputOption<Input> textOption(std::string name, std::string description, std::st
 }
 
 template <class Input>
-InputOption<Input> itemOption(std::string name, std::string description, int Input::*field,
-                              std::vector<std::string> items)
+InputOption<Input> itemOption(std::string_view name, std::string_view description, int Input::*field,
+                              std::vector<std::string_view> items)
 {
-    Option option{std::move(name), {}, OptionKind::Item, "item", std::move(description), {}, {}};
+    Option option{name, {}, OptionKind::Item, "item", description, {}, {}};
     return {option,
             [field, items](const Input& input) -> std::optional<std::string> {
                 return itemDefault(input.*field, items);
             },
             [field, items, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
                 const std::optional<int> item = itemByIndexOrText(value, items);
-                if (!item) return UsageProblem{"--" + name + ": no item '" + std::string(value) + "'"};
+                if (!item) return optionProblem(name, "no item '" + std::string(value) + "'");
                 input.*field = *item;
                 return std::nullopt;
             }};
 }
 
 template <class Input>
-InputOption<Input> switchOption(std::string name, std::string description, bool Input::*field)
+InputOption<Input> switchOption(std::string_view name, std::string_view description, bool Input::*field)
 {
-    Option option{std::move(name), {}, OptionKind::Switch, "yes|no", std::move(description), {}, {}};
+    Option option{name, {}, OptionKind::Switch, "yes|no", description, {}, {}};
     return {option,
             [field](const Input& input) -> std::optional<std::string> { return switchDefault(input.*field); },
             [field, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
                 const std::optional<bool> checked = switchWord(value);
-                if (!checked)
-                    return UsageProblem{"--" + name + ": '" + std::string(value) + "' is neither yes nor no"};
+                if (!checked) return optionProblem(name, "'" + std::string(value) + "' is neither yes nor no");
                 input.*field = *checked;
                 return std::nullopt;
             }};
 }
 
 template <class Input>
-InputOption<Input> choiceOption(std::string name, std::string description, int Input::*field,
+InputOption<Input> choiceOption(std::string_view name, std::string_view description, int Input::*field,
                                 std::vector<Choice> choices)
 {
-    Option option{std::move(name), {}, OptionKind::Choice, "name", std::move(description), {}, {}};
+    Option option{name, {}, OptionKind::Choice, "name", description, {}, {}};
     for (const Choice& choice : choices) option.choices.emplace_back(choice.name, choice.caption);
     return {option,
             [field, choices](const Input& input) -> std::optional<std::string> {
@@ -73,21 +72,20 @@ InputOption<Input> choiceOption(std::string name, std::string description, int I
             [field, choices, name = option.name](Input& input,
                                                  std::string_view value) -> std::optional<UsageProblem> {
                 const std::optional<int> choice = choiceByNameOrCaption(value, choices);
-                if (!choice) return UsageProblem{"--" + name + ": no " + name + " '" + std::string(value) + "'"};
+                if (!choice) return optionProblem(name, "no " + std::string(name) + " '" + std::string(value) + "'");
                 input.*field = *choice;
                 return std::nullopt;
             }};
 }
 
 template <class Input>
-InputOption<Input> fileOption(std::string name, std::string shortName, std::string valueName,
-                              std::string description, std::optional<std::string> Input::*field)
+InputOption<Input> fileOption(std::string_view name, std::string_view shortName, std::string_view valueName,
+                              std::string_view description, std::optional<std::string> Input::*field)
 {
-    Option option{std::move(name), std::move(shortName), OptionKind::Text, std::move(valueName),
-                  std::move(description), std::nullopt, {}};
+    Option option{name, shortName, OptionKind::Text, valueName, description, std::nullopt, {}};
     return {option, [](const Input&) -> std::optional<std::string> { return std::nullopt; },
             [field, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
-                if (value.empty()) return UsageProblem{"--" + name + ": no file name given"};
+                if (value.empty()) return optionProblem(name, "no file name given");
                 input.*field = std::string(value);
                 return std::nullopt;
             }};
@@ -161,7 +159,7 @@ SubCommand describe(FileSubCommand<Input> file)
         std::variant<UsageProblem, Input> input = detail::inputOf(file.startUp, file.options, request);
         if (UsageProblem* problem = std::get_if<UsageProblem>(&input)) return *problem;
         Input& given = std::get<Input>(input);
-        if (!request.argument) return UsageProblem{file.argument.argument.countProblem};
+        if (!request.argument) return UsageProblem{std::string(file.argument.argument.countProblem)};
         given.*file.argument.field = *request.argument;
         return file.run(given, request);
     };

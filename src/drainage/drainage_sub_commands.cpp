@@ -73,7 +73,8 @@ Json resultJson(const Outcome& outcome, const DrainageInput& input)
 command::SubCommands subCommands()
 {
     using Input = DrainageInput;
-    return {command::describe<Input>({
+    command::SubCommands described;
+    described.push_back(command::describe<Input>({
         .name = "drainage",
         .summary = "室内污水系统: design drainage flow and partial-flow capacity of a drain",
         .startUp = Input{},
@@ -96,7 +97,8 @@ command::SubCommands subCommands()
             },
         .lines = resultLines,
         .json = resultJson,
-    })};
+    }));
+    return described;
 }
 
 }  // namespace drainage

@@ -32,7 +32,8 @@ Json resultJson(const Outcome& outcome, const HydrantInput&)
 command::SubCommands subCommands()
 {
     using Input = HydrantInput;
-    return {command::describe<Input>({
+    command::SubCommands described;
+    described.push_back(command::describe<Input>({
         .name = "hydrant",
         .summary = "消火栓系统: jet flow and pressure at the hydrant outlet",
         .startUp = Input{},
@@ -53,7 +54,8 @@ command::SubCommands subCommands()
             },
         .lines = resultLines,
         .json = resultJson,
-    })};
+    }));
+    return described;
 }
 
 }  // namespace hydrant

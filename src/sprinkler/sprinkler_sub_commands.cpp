@@ -83,7 +83,8 @@ command::Printout printRun(const SprinklerRun& run, const command::Request& requ
 
 command::SubCommands subCommands()
 {
-    return {command::describe<SprinklerRun>({
+    command::SubCommands described;
+    described.push_back(command::describe<SprinklerRun>({
         .name = "sprinkler",
         .summary = "自动喷洒: read, solve and report a sprinkler network data file",
         .startUp = SprinklerRun{},
@@ -96,7 +97,8 @@ command::SubCommands subCommands()
         .singleDashWords = command::SingleDashWords::CompactedShortOptions,
         .jsonDescription = "print the report's figures as a JSON object instead of the report",
         .run = printRun,
-    })};
+    }));
+    return described;
 }
 
 }  // namespace sprinkler

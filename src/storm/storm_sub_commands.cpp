@@ -89,8 +89,8 @@ command::SubCommands subCommands()
 {
     using Rainfall = StormRainfallInput;
     using Sewer = StormSewerInput;
-    return {
-        command::describe<Rainfall>({
+    command::SubCommands described;
+    described.push_back(command::describe<Rainfall>({
             .name = "storm",
             .summary = "室外雨水管计算: design rainfall intensity and storm flow",
             .startUp = Rainfall{},
@@ -112,8 +112,8 @@ command::SubCommands subCommands()
                 },
             .lines = rainfallLines,
             .json = rainfallJson,
-        }),
-        command::describe<Sewer>({
+        }));
+    described.push_back(command::describe<Sewer>({
             .name = "sewer",
             .summary = "室外雨水管计算: full-bore capacity and velocity of the storm sewers",
             .startUp = Sewer{},
@@ -125,8 +125,8 @@ command::SubCommands subCommands()
                 },
             .lines = sewerLines,
             .json = sewerJson,
-        }),
-    };
+        }));
+    return described;
 }
 
 }  // namespace storm

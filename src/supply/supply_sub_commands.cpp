@@ -28,16 +28,16 @@ std::vector<command::Choice> materialChoices()
         for (std::size_t entry = 0; entry < SupplyPipeCatalogue.size(); ++entry) {
             const SupplyPipeMaterial& material = SupplyPipeCatalogue[entry];
             if (material.selector == button)
-                choices.push_back({std::string(material.selector), std::string(material.caption), static_cast<int>(entry)});
+                choices.push_back({material.selector, material.caption, static_cast<int>(entry)});
         }
     }
     return choices;
 }
 
-std::vector<std::string> categoryItems()
+std::vector<std::string_view> categoryItems()
 {
-    std::vector<std::string> items;
-    for (const BuildingCategory& category : BuildingCategories) items.emplace_back(category.caption);
+    std::vector<std::string_view> items;
+    for (const BuildingCategory& category : BuildingCategories) items.push_back(category.caption);
     return items;
 }
 
@@ -116,7 +116,8 @@ Json tableJson(const Outcome& outcome, const SupplyInput& input)
 command::SubCommands subCommands()
 {
     using Input = SupplyInput;
-    return {command::describe<Input>({
+    command::SubCommands described;
+    described.push_back(command::describe<Input>({
         .name = "supply",
         .summary = "生活给水系统: design flow and the hydraulic table of the chosen pipe material",
         .startUp = Input{},
@@ -139,7 +140,8 @@ command::SubCommands subCommands()
             },
         .lines = tableLines,
         .json = tableJson,
-    })};
+    }));
+    return described;
 }
 
 }  // namespace supply
