@@ -4,6 +4,15 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 struct Run {
@@ -29,6 +38,99 @@ QStringList lines(const QString& text)
     return result;
 }
 
+QJsonObject jsonOf(const Run& run)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning("not a JSON object: %s (%s)", qPrintable(run.out), qPrintable(error.errorString()));
+        return {};
+    }
+    return document.object();
+}
+
+QString dataFile(const char* name)
+{
+    return QStringLiteral(HC_TEST_DATA "/sprinkler/") + QLatin1String(name);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run with what QProcess cannot give: arguments that are not UTF-8,
+// standard output closed, full or a broken pipe, a file-size limit.
+struct RawLaunch {
+    std::vector<std::string> arguments;
+    std::string folder;
+    enum class Out { File, Closed, Full, BrokenPipe } out = Out::File;
+    std::optional<rlim_t> fileSizeLimit = std::nullopt;
+};
+
+struct RawRun {
+    int status = -1;  // the exit status, or -1 when ended by a signal
+    int signal = 0;
+    QByteArray out;
+    QByteArray err;
+};
+
+RawRun runRaw(const RawLaunch& launch)
+{
+    QTemporaryDir captures;
+    const std::string outPath = captures.filePath("out").toStdString();
+    const std::string errPath = captures.filePath("err").toStdString();
+    const std::string program = HYDROCALC_EXE;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int brokenPipe[2] = {-1, -1};
+    if (launch.out == RawLaunch::Out::BrokenPipe && ::pipe(brokenPipe) != 0) return {};
+
+    // Only async-signal-safe calls between fork and exec.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!launch.folder.empty() && ::chdir(launch.folder.c_str()) != 0) ::_exit(126);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(err, STDERR_FILENO);
+        switch (launch.out) {
+        case RawLaunch::Out::File: ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO); break;
+        case RawLaunch::Out::Closed: ::close(STDOUT_FILENO); break;
+        case RawLaunch::Out::Full: ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
+        case RawLaunch::Out::BrokenPipe:
+            ::close(brokenPipe[0]);
+            ::dup2(brokenPipe[1], STDOUT_FILENO);
+            // Ignored by the caller, as some callers do: hydrocalc must
+            // still end quietly.
+            ::signal(SIGPIPE, SIG_IGN);
+            break;
+        }
+        if (launch.fileSizeLimit) {
+            const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (brokenPipe[0] >= 0) {
+        ::close(brokenPipe[0]);
+        ::close(brokenPipe[1]);
+    }
+    int wait = 0;
+    ::waitpid(child, &wait, 0);
+    RawRun run;
+    if (WIFEXITED(wait)) run.status = WEXITSTATUS(wait);
+    if (WIFSIGNALED(wait)) run.signal = WTERMSIG(wait);
+    run.out = fileBytes(captures.filePath("out"));
+    run.err = fileBytes(captures.filePath("err"));
+    return run;
+}
+
+// The worked example with the junction of its branch line (line 3) typed as
+// 33, a node that no segment has.
+const QByteArray MistypedJunction = "10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\r\n5 80 25 3 1.2 6 80 32 2 1.5 33\r\n";
+
 }  // namespace
 
 class TestHydrocalc : public QObject {
@@ -39,17 +141,28 @@ private slots:
     void supplyCases();
     void pageTexts_data();
     void pageTexts();
-    void jsonOfEachPage_data();
-    void jsonOfEachPage();
+    void helpTextsAsBefore_data();
+    void helpTextsAsBefore();
     void outcomes_data();
     void outcomes();
-    void jsonCarriesTheShownValues();
+    void jsonOfEachPage_data();
+    void jsonOfEachPage();
+    void jsonCarriesFullValuesBesideTheShownTexts();
+    void jsonReportsEveryEnd_data();
+    void jsonReportsEveryEnd();
     void sprinklerReportFileIsThePagesBytes();
     void sprinklerReportOnStandardOutput();
     void sprinklerFailures_data();
     void sprinklerFailures();
-    void help_data();
-    void help();
+    void reportNamesInJson_data();
+    void reportNamesInJson();
+    void namesThatAreNotUtf8();
+    void unattachedBranchLines();
+    void fileSizeLimit();
+    void runsWithoutADisplay();
+    void failedStandardOutput_data();
+    void failedStandardOutput();
+    void brokenPipeEndsQuietly();
 };
 
 void TestHydrocalc::supplyDefaults()
@@ -71,11 +184,21 @@ void TestHydrocalc::supplyCases_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("text");
     QTest::newRow("category by index") << QStringList{"supply", "--category", "0"} << 0 << "2.60";
+    QTest::newRow("category by index with blanks") << QStringList{"supply", "--category", " 3"} << 0 << "2.70";
     QTest::newRow("category by text") << QStringList{"supply", "--category", "普住（无沐浴设备、大便器、洗涤盆）"} << 0 << "2.60";
     QTest::newRow("flush valves") << QStringList{"supply", "--flush-valve=yes"} << 0 << "6.10";
+    QTest::newRow("switch word in capitals and blanks") << QStringList{"supply", "--flush-valve", " ON "} << 0 << "6.10";
+    QTest::newRow("single dash long option") << QStringList{"supply", "-fixture-units", "50"} << 0 << "3.54";
+    QTest::newRow("last value wins")
+        << QStringList{"supply", "--fixture-units", "50", "--fixture-units=60"} << 0 << "3.87";
+    QTest::newRow("option that wants a value takes the next word")
+        << QStringList{"supply", "--flow", "--json"} << 0 << "5.00";
     QTest::newRow("steel by name, typed flow")
         << QStringList{"supply", "--by-fixture-units=no", "--flow", "1.34", "--material", "Rbjg"} << 3
         << "DN32\t1.41\t1685.38";
+    QTest::newRow("material name in any case")
+        << QStringList{"supply", "--by-fixture-units=no", "--flow", "1.34", "--material", "RBJPPR"} << 2
+        << "de20\t7.01\t30358.49";
     QTest::newRow("composite by caption")
         << QStringList{"supply", "--by-fixture-units", "no", "--flow", "1.34", "--material", "铝塑复合管"} << 2
         << "de12\t24.77\t";
@@ -101,13 +224,17 @@ void TestHydrocalc::pageTexts_data()
     const QStringList sewerAtThree{"管径(mm)\t300\t400\t500\t600\t700\t800\t900\t1000",
                                    "流量(l/s)\t52.97\t114.07\t206.82\t336.31\t507.30\t724.28\t991.55\t1313.21",
                                    "流速(m/s)\t0.75\t0.91\t1.05\t1.19\t1.32\t1.44\t1.56\t1.67"};
-    QTest::newRow("drainage defaults") << QStringList{"drainage"}
-                                       << QStringList{"Q=2.38L/s", "Q=5.80L/s  V=1.38m/s  h/D=0.5"};
+    QTest::newRow("drainage defaults")
+        << QStringList{"drainage"} << QStringList{"Q=2.38L/s", "Q=5.80L/s  V=1.38m/s  h/D=0.5", "0.020", "0.5"};
     QTest::newRow("drainage size presets slope and fullness")
         << QStringList{"drainage", "--material", "铸铁管", "--size", "5"}
-        << QStringList{"Q=2.38L/s", "Q=19.71L/s  V=1.00m/s  h/D=0.6"};
-    QTest::newRow("drainage fullness as typed") << QStringList{"drainage", "--fullness", "1"}
-                                                << QStringList{"Q=2.38L/s", "Q=11.60L/s  V=1.38m/s  h/D=1"};
+        << QStringList{"Q=2.38L/s", "Q=19.71L/s  V=1.00m/s  h/D=0.6", "0.008", "0.6"};
+    QTest::newRow("drainage slope given overrides the preset, wherever it stands")
+        << QStringList{"drainage", "--slope", "0.01", "--size", "DN75"}
+        << QStringList{"Q=2.38L/s", "Q=1.46L/s  V=0.75m/s  h/D=0.5", "0.01", "0.5"};
+    QTest::newRow("drainage fullness as typed")
+        << QStringList{"drainage", "--fullness", "1"}
+        << QStringList{"Q=2.38L/s", "Q=11.60L/s  V=1.38m/s  h/D=1", "0.020", "1"};
     QTest::newRow("hydrant defaults") << QStringList{"hydrant"} << QStringList{"流量=5.15(L/s)   消火栓口压力=19.69(m)"};
     QTest::newRow("hydrant rubber-lined hose")
         << QStringList{"hydrant", "--hose-material", "衬胶", "--jet-length", "10"}
@@ -118,6 +245,11 @@ void TestHydrocalc::pageTexts_data()
                                     << QStringList{"计算结果:", " 设计降雨历时t=10.00分钟", " 设计降雨重现期P= 1.00年",
                                                    " 设计汇水面积F= 1.00(ha)", " 设计径流系数ψ= 0.50",
                                                    " 设计降雨强度q=352.36(L/s.ha)", " 设计雨水流量Q=176.18(L/s)"};
+    QTest::newRow("storm one-letter option with one dash")
+        << QStringList{"storm", "-c", "0.5", "--a1", "20", "--runoff", "0.9"}
+        << QStringList{"计算结果:", " 设计降雨历时t=10.00分钟", " 设计降雨重现期P= 1.00年",
+                       " 设计汇水面积F= 1.00(ha)", " 设计径流系数ψ= 0.90",
+                       " 设计降雨强度q=1207.11(L/s.ha)", " 设计雨水流量Q=1086.40(L/s)"};
     QTest::newRow("sewer defaults") << QStringList{"sewer"} << sewerAtThree;
     QTest::newRow("sewer slope with blanks") << QStringList{"sewer", "--slope", " 3 "} << sewerAtThree;
     QTest::newRow("sewer slope 3e0") << QStringList{"sewer", "--slope", "3e0"} << sewerAtThree;
@@ -133,14 +265,121 @@ void TestHydrocalc::pageTexts()
     QCOMPARE(lines(run.out), out);
 }
 
+// The help texts as hydrocalc has always printed them, byte for byte.
+void TestHydrocalc::helpTextsAsBefore_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("golden");
+    QTest::newRow("overall") << QStringList{"--help"} << "help.txt";
+    QTest::newRow("overall, by word") << QStringList{"help", "extra"} << "help.txt";
+    QTest::newRow("supply") << QStringList{"supply", "--help"} << "help_supply.txt";
+    QTest::newRow("supply, with --json and a single dash") << QStringList{"supply", "-help", "--json"} << "help_supply.txt";
+    QTest::newRow("drainage") << QStringList{"drainage", "-h"} << "help_drainage.txt";
+    QTest::newRow("hydrant") << QStringList{"hydrant", "--help"} << "help_hydrant.txt";
+    QTest::newRow("storm") << QStringList{"storm", "--help"} << "help_storm.txt";
+    QTest::newRow("sewer") << QStringList{"sewer", "--help"} << "help_sewer.txt";
+    QTest::newRow("sprinkler") << QStringList{"sprinkler", "--help"} << "help_sprinkler.txt";
+    QTest::newRow("sprinkler, short options run together") << QStringList{"sprinkler", "-ho", "x"} << "help_sprinkler.txt";
+}
+
+void TestHydrocalc::helpTextsAsBefore()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, golden);
+    QProcess process;
+    process.start(QStringLiteral(HYDROCALC_EXE), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.readAllStandardOutput(), fileBytes(QStringLiteral(HC_TEST_DATA "/cli/") + golden));
+}
+
+// A stop prints the outputs written before it on standard output, then the
+// message or the error on standard error.
+void TestHydrocalc::outcomes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("page message") << QStringList{"supply", "--fixture-units", "0"} << 1 << "" << "零当量不用计算\n";
+    QTest::newRow("guarded reading") << QStringList{"supply", "--fixture-units", "abc"} << 1 << "" << "错了吧\n";
+    QTest::newRow("message after the flow box")
+        << QStringList{"supply", "--fixture-units", "1e-6"} << 1 << "0.00\n" << "零流量不用计算\n";
+    QTest::newRow("general error after the caption")
+        << QStringList{"supply", "--by-fixture-units=no", "--flow", "-1"} << 2 << "-1\n水力计算表(q=-1.00L/s)\n"
+        << "Invalid floating point operation.\n";
+    QTest::newRow("drainage fault after the design flow")
+        << QStringList{"drainage", "--fullness", "1.2"} << 2 << "Q=2.38L/s\n" << "Invalid floating point operation.\n";
+    QTest::newRow("drainage conversion error")
+        << QStringList{"drainage", "--qmax", "x"} << 2 << "" << "'x' is not a valid floating point value.\n";
+    QTest::newRow("hydrant jet too long")
+        << QStringList{"hydrant", "--jet-length", "40"} << 1 << "" << "充实水柱太大了没有试验数据不能计算\n";
+    QTest::newRow("storm first bad box") << QStringList{"storm", "--a1", "0", "--b", "x"} << 1 << "" << "错了吧\n";
+    QTest::newRow("storm zero duration") << QStringList{"storm", "--duration", "0"} << 1 << "" << "降雨历时不能等于0\n";
+    QTest::newRow("storm log of zero")
+        << QStringList{"storm", "--b", "-10"} << 2 << "" << "Floating point division by zero.\n";
+    QTest::newRow("sewer per mille sign") << QStringList{"sewer", "--slope", "3‰"} << 1 << "" << "错了吧\n";
+    QTest::newRow("sewer zero slope") << QStringList{"sewer", "--slope", "0"} << 1 << "" << "坡度不能小于等于0\n";
+
+    const auto usage = [](const QString& problem, const QString& subCommand = QString()) {
+        const QString help = subCommand.isEmpty() ? "hydrocalc --help" : "hydrocalc " + subCommand + " --help";
+        return "hydrocalc: " + problem + " (try '" + help + "')\n";
+    };
+    QTest::newRow("unknown command") << QStringList{"boil"} << 64 << "" << usage("unknown command 'boil'");
+    QTest::newRow("no command") << QStringList{} << 64 << "" << usage("no command given");
+    QTest::newRow("unknown option")
+        << QStringList{"supply", "--colour", "red"} << 64 << "" << usage("Unknown option 'colour'.", "supply");
+    QTest::newRow("missing value")
+        << QStringList{"supply", "--flow"} << 64 << "" << usage("Missing value after '--flow'.", "supply");
+    QTest::newRow("value of a switch without one")
+        << QStringList{"supply", "--help=yes"} << 64 << "" << usage("Unexpected value after '--help'.", "supply");
+    QTest::newRow("no such item")
+        << QStringList{"supply", "--category", "11"} << 64 << "" << usage("--category: no item '11'", "supply");
+    QTest::newRow("item text in another case")
+        << QStringList{"drainage", "--size", "dn150"} << 64 << "" << usage("--size: no item 'dn150'", "drainage");
+    QTest::newRow("no such material")
+        << QStringList{"supply", "--material", "Rbjt"} << 64 << "" << usage("--material: no material 'Rbjt'", "supply");
+    QTest::newRow("not a switch value")
+        << QStringList{"supply", "--flush-valve", "maybe"} << 64 << ""
+        << usage("--flush-valve: 'maybe' is neither yes nor no", "supply");
+    QTest::newRow("stray argument")
+        << QStringList{"supply", "extra"} << 64 << "" << usage("unexpected argument 'extra'", "supply");
+    QTest::newRow("after --, an option is an argument")
+        << QStringList{"supply", "--", "--json"} << 64 << "" << usage("unexpected argument '--json'", "supply");
+    QTest::newRow("sprinkler without a data file")
+        << QStringList{"sprinkler"} << 64 << "" << usage("one data file expected", "sprinkler");
+    QTest::newRow("sprinkler short options run together")
+        << QStringList{"sprinkler", "-json", "x.txt"} << 64 << "" << usage("Unknown options: j, s.", "sprinkler");
+    QTest::newRow("sprinkler empty report name")
+        << QStringList{"sprinkler", dataFile("worked_example.txt"), "-o", ""} << 64 << ""
+        << usage("--output: no file name given", "sprinkler");
+}
+
+void TestHydrocalc::outcomes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir folder;
+    const Run run = hydrocalc(arguments, folder.path());
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
 void TestHydrocalc::jsonOfEachPage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("field");
-    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("shown");
     QTest::newRow("drainage design flow") << QStringList{"drainage"} << "designFlow" << 2.38;
     QTest::newRow("drainage capacity") << QStringList{"drainage"} << "capacity" << 5.80;
     QTest::newRow("drainage velocity") << QStringList{"drainage"} << "velocity" << 1.38;
+    QTest::newRow("drainage slope used") << QStringList{"drainage", "--size", "DN150"} << "slope" << 0.010;
+    QTest::newRow("drainage fullness used") << QStringList{"drainage", "--size", "DN150"} << "fullness" << 0.6;
     QTest::newRow("hydrant flow") << QStringList{"hydrant"} << "flow" << 5.15;
     QTest::newRow("hydrant pressure") << QStringList{"hydrant"} << "outletPressure" << 19.69;
     QTest::newRow("storm intensity") << QStringList{"storm", "--return-period", "0.01"} << "intensity" << -172.65;
@@ -148,111 +387,116 @@ void TestHydrocalc::jsonOfEachPage_data()
     QTest::newRow("storm area") << QStringList{"storm", "--area", "2.5"} << "area" << 2.5;
 }
 
+// A figure is the full value that the page shows with two decimals.
 void TestHydrocalc::jsonOfEachPage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, field);
-    QFETCH(double, value);
+    QFETCH(double, shown);
     const Run run = hydrocalc(arguments << "--json");
     QCOMPARE(run.status, 0);
-    QJsonParseError error{};
-    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(object[field].toDouble(), value);
+    const QJsonObject object = jsonOf(run);
+    QVERIFY2(object[field].isDouble(), qPrintable(run.out));
+    QVERIFY2(qAbs(object[field].toDouble() - shown) <= 0.005, qPrintable(run.out));
 }
 
-void TestHydrocalc::outcomes_data()
+void TestHydrocalc::jsonCarriesFullValuesBesideTheShownTexts()
+{
+    for (const QString& material : QStringList{"Rbjupvc", "Rbjg"}) {
+        const Run text = hydrocalc({"supply", "--material", material});
+        const Run json = hydrocalc({"supply", "--material", material, "--json"});
+        QCOMPARE(json.status, 0);
+        const QJsonObject object = jsonOf(json);
+        const QStringList shown = lines(text.out);
+        QCOMPARE(object["flowText"].toString(), shown[0]);
+        QCOMPARE(object["caption"].toString(), shown[1]);
+        QCOMPARE(object["designFlow"].toDouble(), 5.0);
+        QCOMPARE(object["flow"].toDouble(), 5.0);
+        const QJsonArray rows = object["rows"].toArray();
+        QCOMPARE(rows.size(), 9);
+        for (int row = 0; row < 9; ++row) {
+            const QStringList cells = shown[row + 2].split('\t');
+            const QJsonObject r = rows[row].toObject();
+            QCOMPARE(r["size"].toString(), cells[0]);
+            QCOMPARE(r["velocityText"].toString(), cells[1]);
+            QCOMPARE(r["gradientText"].toString(), cells[2]);
+            QCOMPARE(QString::number(r["velocity"].toDouble(), 'f', 2), cells[1]);
+            QCOMPARE(QString::number(r["gradient"].toDouble(), 'f', 2), cells[2]);
+        }
+    }
+}
+
+// Every end of a run is one JSON object on standard output, with the same
+// exit status and the same text on standard error as without --json.
+void TestHydrocalc::jsonReportsEveryEnd_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");
-    QTest::newRow("page message") << QStringList{"supply", "--fixture-units", "0"} << 1 << "零当量不用计算\n";
-    QTest::newRow("guarded reading") << QStringList{"supply", "--fixture-units", "abc"} << 1 << "错了吧\n";
-    QTest::newRow("general error report")
-        << QStringList{"supply", "--by-fixture-units=no", "--flow", "-1"} << 2 << "Invalid floating point operation.\n";
-    QTest::newRow("drainage fault after the design flow")
-        << QStringList{"drainage", "--fullness", "1.2"} << 2 << "Invalid floating point operation.\n";
-    QTest::newRow("drainage conversion error")
-        << QStringList{"drainage", "--qmax", "x"} << 2 << "'x' is not a valid floating point value.\n";
-    QTest::newRow("hydrant jet too long") << QStringList{"hydrant", "--jet-length", "40"} << 1
-                                          << "充实水柱太大了没有试验数据不能计算\n";
-    QTest::newRow("storm first bad box") << QStringList{"storm", "--a1", "0", "--b", "x"} << 1 << "错了吧\n";
-    QTest::newRow("storm zero duration") << QStringList{"storm", "--duration", "0"} << 1 << "降雨历时不能等于0\n";
-    QTest::newRow("storm log of zero") << QStringList{"storm", "--b", "-10"} << 2
-                                       << "Floating point division by zero.\n";
-    QTest::newRow("sewer per mille sign") << QStringList{"sewer", "--slope", "3‰"} << 1 << "错了吧\n";
-    QTest::newRow("sewer zero slope") << QStringList{"sewer", "--slope", "0"} << 1 << "坡度不能小于等于0\n";
-    QTest::newRow("unknown command") << QStringList{"boil"} << 64 << "";
-    QTest::newRow("no command") << QStringList{} << 64 << "";
-    QTest::newRow("unknown option") << QStringList{"supply", "--colour", "red"} << 64 << "";
-    QTest::newRow("no such item") << QStringList{"supply", "--category", "11"} << 64 << "";
-    QTest::newRow("no such material") << QStringList{"supply", "--material", "Rbjt"} << 64 << "";
-    QTest::newRow("not a switch value") << QStringList{"supply", "--flush-valve", "maybe"} << 64 << "";
-    QTest::newRow("stray argument") << QStringList{"supply", "extra"} << 64 << "";
-    QTest::newRow("sprinkler without a data file") << QStringList{"sprinkler"} << 64 << "";
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("success") << QStringList{"hydrant"} << 0 << "text" << "流量=5.15(L/s)   消火栓口压力=19.69(m)"
+                             << QStringList{"flow", "outletPressure"};
+    QTest::newRow("message") << QStringList{"supply", "--fixture-units", "1e-6"} << 1 << "message" << "零流量不用计算"
+                             << QStringList{"designFlow", "flowText"};
+    QTest::newRow("error") << QStringList{"drainage", "--fullness", "1.2"} << 2 << "error"
+                           << "Invalid floating point operation." << QStringList{"designFlow", "designFlowText"};
+    QTest::newRow("usage error") << QStringList{"supply", "--colour", "red"} << 64 << "usageError"
+                                 << "Unknown option 'colour'." << QStringList{};
+    QTest::newRow("usage error of an option value")
+        << QStringList{"hydrant", "--nozzle", "9"} << 64 << "usageError" << "--nozzle: no item '9'" << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"boil"} << 64 << "usageError" << "unknown command 'boil'"
+                                     << QStringList{};
+    QTest::newRow("sprinkler data file message")
+        << QStringList{"sprinkler", "no such file.txt"} << 1 << "message" << "请仔细检查原数据文件是否有误"
+        << QStringList{};
 }
 
-void TestHydrocalc::outcomes()
+void TestHydrocalc::jsonReportsEveryEnd()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
-    QFETCH(QString, err);
-    const Run run = hydrocalc(arguments);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QStringList, kept);
+    const Run plain = hydrocalc(arguments);
+    const Run run = hydrocalc(arguments << "--json");
     QCOMPARE(run.status, status);
-    if (status == 64) {
-        QCOMPARE(lines(run.err).size(), 1);
-        QVERIFY(run.err.contains("--help"));
-    } else {
-        QCOMPARE(run.err, err);
-    }
-    if (status != 0) QCOMPARE(run.out, "");
-}
-
-void TestHydrocalc::jsonCarriesTheShownValues()
-{
-    const Run text = hydrocalc({"supply", "--material", "Rbjupvc"});
-    const Run json = hydrocalc({"supply", "--material", "Rbjupvc", "--json"});
-    QCOMPARE(json.status, 0);
-    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    const QStringList shown = lines(text.out);
-    QCOMPARE(object["flowBox"].toString(), shown[0]);
-    QCOMPARE(object["caption"].toString(), shown[1]);
-    QCOMPARE(object["flow"].toDouble(), 5.0);
-    const QJsonArray rows = object["rows"].toArray();
-    QCOMPARE(rows.size(), 9);
-    for (int row = 0; row < 9; ++row) {
-        const QStringList cells = shown[row + 2].split('\t');
-        const QJsonObject r = rows[row].toObject();
-        QCOMPARE(r["size"].toString(), cells[0]);
-        QCOMPARE(r["velocity"].toDouble(), cells[1].toDouble());
-        QCOMPARE(r["gradient"].toDouble(), cells[2].toDouble());
-    }
+    QCOMPARE(run.err, plain.err);
+    const QJsonObject object = jsonOf(run);
+    QCOMPARE(object[key].toString(), text);
+    for (const QString& field : kept) QVERIFY2(object.contains(field), qPrintable(field));
+    if (key == "usageError") QCOMPARE(object.keys(), QStringList{"usageError"});
 }
 
 void TestHydrocalc::sprinklerReportFileIsThePagesBytes()
 {
     QTemporaryDir folder;
-    const QString data = QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt");
-    const Run run = hydrocalc({"sprinkler", data, "-o", "report", "--json"}, folder.path());
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", "report", "--json"}, folder.path());
     QCOMPARE(run.err, "");
     QCOMPARE(run.status, 0);
-    QFile written(folder.filePath("report.dat"));
-    QFile golden(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example_report.dat"));
-    QVERIFY(written.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), golden.readAll());
+    QCOMPARE(fileBytes(folder.filePath("report.dat")), fileBytes(dataFile("worked_example_report.dat")));
 
-    const QJsonObject figures = QJsonDocument::fromJson(run.out.toUtf8()).object();
-    QCOMPARE(figures["mostUnfavourableNode"].toInt(), 1);
-    QCOMPARE(figures["totalFlow"].toDouble(), 5.90);
-    QCOMPARE(figures["operatingArea"].toDouble(), 160.0);
-    QCOMPARE(figures["averageIntensity"].toDouble(), 2.21);
-    QCOMPARE(figures["inletPressure"].toDouble(), 22.59);
+    const QJsonObject figures = jsonOf(run);
     QCOMPARE(figures["report"].toString(), "report.dat");
+    QCOMPARE(figures["mostUnfavourableNode"].toInt(), 1);
+    const std::pair<const char*, double> shown[] = {
+        {"totalFlow", 5.90}, {"operatingArea", 160.0}, {"averageIntensity", 2.21}, {"inletPressure", 22.59}};
+    for (const auto& [field, value] : shown)
+        QVERIFY2(qAbs(figures[field].toDouble() - value) <= 0.005, field);
+    QCOMPARE(figures["unattachedBranches"].toArray().size(), 0);
+
+    // The other spellings of the report option.
+    for (const QString& output : QStringList{"-oreport", "--output=report", "-o=report"}) {
+        QTemporaryDir another;
+        QCOMPARE(hydrocalc({"sprinkler", dataFile("worked_example.txt"), output}, another.path()).status, 0);
+        QCOMPARE(fileBytes(another.filePath("report.dat")), fileBytes(dataFile("worked_example_report.dat")));
+    }
 }
 
 void TestHydrocalc::sprinklerReportOnStandardOutput()
 {
-    const Run run = hydrocalc({"sprinkler", QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt")});
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt")});
     QCOMPARE(run.status, 0);
     const QStringList out = lines(run.out);
     QCOMPARE(out.size(), 19);
@@ -296,28 +540,142 @@ void TestHydrocalc::sprinklerFailures()
     }
 }
 
-void TestHydrocalc::help_data()
+void TestHydrocalc::reportNamesInJson_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("mentions");
-    QTest::newRow("overall") << QStringList{"--help"}
-                             << QStringList{"supply", "drainage", "hydrant", "storm", "sewer", "sprinkler"};
-    QTest::newRow("supply") << QStringList{"supply", "--help"}
-                            << QStringList{"--fixture-units", "[default: \"100\"]", "--category", "9 (集合宿舍"};
-    QTest::newRow("drainage") << QStringList{"drainage", "--help"} << QStringList{"--slope", "--fullness"};
-    QTest::newRow("hydrant") << QStringList{"hydrant", "--help"} << QStringList{"--jet-length", "--nozzle"};
-    QTest::newRow("storm") << QStringList{"storm", "--help"} << QStringList{"--return-period", "--runoff"};
-    QTest::newRow("sewer") << QStringList{"sewer", "--help"} << QStringList{"--slope", "[default: \"3\"]"};
-    QTest::newRow("sprinkler") << QStringList{"sprinkler", "--help"} << QStringList{"datafile", "--output", "--json"};
+    QTest::addColumn<QString>("name");
+    QTest::newRow("line break") << "two\nlines";
+    QTest::newRow("quote, backslash, tab") << "a \"quoted\"\\name\twith tab";
+    QTest::newRow("control characters") << QString("bell\a escape\x1b delete\x7f");
+    QTest::newRow("line separator") << QString("line") + QChar(0x2028) + "separator";
 }
 
-void TestHydrocalc::help()
+// The report's name is a string like any other in the JSON: escaped, and
+// the figures beside it unharmed.
+void TestHydrocalc::reportNamesInJson()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QStringList, mentions);
-    const Run run = hydrocalc(arguments);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", name, "--json"}, folder.path());
     QCOMPARE(run.status, 0);
-    for (const QString& mention : mentions) QVERIFY2(run.out.contains(mention), qPrintable(mention));
+    const QJsonObject figures = jsonOf(run);
+    QCOMPARE(figures["report"].toString(), name + ".dat");
+    QCOMPARE(figures["mostUnfavourableNode"].toInt(), 1);
+    QVERIFY(QFile::exists(folder.filePath(name + ".dat")));
+}
+
+// Arguments are byte strings: a GBK-encoded data file name opens, and a
+// report name that is not UTF-8 is the name written.
+void TestHydrocalc::namesThatAreNotUtf8()
+{
+    QTemporaryDir temporary;
+    const std::string folder = temporary.path().toStdString();
+    const std::string gbkName = "\xb9\xdc\xcd\xf8.txt";  // 管网.txt in GBK
+    const std::string reportName = "out\xff.dat";
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    const auto removeNames = qScopeGuard([&] {
+        ::unlink((folder + '/' + gbkName).c_str());
+        ::unlink((folder + '/' + reportName).c_str());
+    });
+    {
+        const QByteArray network = fileBytes(dataFile("worked_example.txt"));
+        const int file = ::open((folder + '/' + gbkName).c_str(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(file >= 0);
+        QCOMPARE(::write(file, network.constData(), static_cast<std::size_t>(network.size())), network.size());
+        ::close(file);
+    }
+    const RawRun run = runRaw({{"sprinkler", gbkName, "-o", reportName}, folder});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(::access((folder + '/' + reportName).c_str(), F_OK) == 0);
+    QVERIFY(::access((folder + "/out\xef\xbf\xbd.dat").c_str(), F_OK) != 0);
+
+    const RawRun json = runRaw({{"sprinkler", gbkName, "-o", reportName, "--json"}, folder});
+    QCOMPARE(json.status, 0);
+    // JSON is Unicode: the byte that is not UTF-8 reads as U+FFFD there.
+    const QJsonObject figures = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(figures["report"].toString(), QString("out") + QChar(0xFFFD) + ".dat");
+}
+
+void TestHydrocalc::unattachedBranchLines()
+{
+    QTemporaryDir folder;
+    QFile network(folder.filePath("network.txt"));
+    QVERIFY(network.open(QIODevice::WriteOnly));
+    network.write(MistypedJunction);
+    network.close();
+
+    const Run run = hydrocalc({"sprinkler", network.fileName()});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, "以下支管未能连接到管网，计算中已忽略：\n第3行：连接节点 33\n");
+    QVERIFY2(run.out.contains("总流量=2.89L/s"), qPrintable(run.out));
+
+    const Run json = hydrocalc({"sprinkler", network.fileName(), "--json"});
+    QCOMPARE(json.status, 0);
+    QCOMPARE(json.err, run.err);
+    const QJsonObject figures = jsonOf(json);
+    QCOMPARE(figures["warnings"].toArray(),
+             QJsonArray{"以下支管未能连接到管网，计算中已忽略：\n第3行：连接节点 33"});
+    const QJsonObject branch = figures["unattachedBranches"].toArray().at(0).toObject();
+    QCOMPARE(branch["line"].toInt(), 3);
+    QCOMPARE(branch["junctionNode"].toInt(), 33);
+}
+
+// A report cut short by a file-size limit is reported, not a death by
+// SIGXFSZ, and no report is left.
+void TestHydrocalc::fileSizeLimit()
+{
+    QTemporaryDir folder;
+    const RawRun run =
+        runRaw({{"sprinkler", dataFile("worked_example.txt").toStdString(), "-o", "report"},
+                folder.path().toStdString(), RawLaunch::Out::File, rlim_t{1000}});
+    QCOMPARE(run.signal, 0);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray("请检查输出文件是否有误\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestHydrocalc::runsWithoutADisplay()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HYDROCALC_EXE), {"supply"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QVERIFY(process.readAllStandardOutput().startsWith("5.00\n水力计算表(q=5.00L/s)\nDN25\t11.05\t38050.94\n"));
+}
+
+void TestHydrocalc::failedStandardOutput_data()
+{
+    QTest::addColumn<int>("out");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("full") << int(RawLaunch::Out::Full) << QByteArray("No space left on device");
+    QTest::newRow("closed") << int(RawLaunch::Out::Closed) << QByteArray("Bad file descriptor");
+}
+
+void TestHydrocalc::failedStandardOutput()
+{
+    QFETCH(int, out);
+    QFETCH(QByteArray, reason);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"supply"}, std::vector<std::string>{"--help"},
+          std::vector<std::string>{"hydrant", "--json"},
+          std::vector<std::string>{"sprinkler", dataFile("worked_example.txt").toStdString()}}) {
+        const RawRun run = runRaw({arguments, {}, static_cast<RawLaunch::Out>(out)});
+        QCOMPARE(run.status, 74);
+        QCOMPARE(run.err, "hydrocalc: cannot write to standard output: " + reason + "\n");
+    }
+}
+
+void TestHydrocalc::brokenPipeEndsQuietly()
+{
+    const RawRun run = runRaw({{"sprinkler", dataFile("worked_example.txt").toStdString()}, {}, RawLaunch::Out::BrokenPipe});
+    QCOMPARE(run.signal, SIGPIPE);
+    QCOMPARE(run.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestHydrocalc)

@@ -1,0 +1,104 @@
+#include "drainage_sub_commands.h"
+
+#include "drainage_command.h"
+
+namespace drainage {
+
+namespace {
+
+using command::Json;
+using command::Outcome;
+
+constexpr std::string_view FlowBox = "Edw6";
+constexpr std::string_view CapacityBox = "Edw7";
+
+// Picking a size on the page presets the slope and the fullness, as its
+// change handler does; --slope and --fullness, set after it, override them.
+void presetSlopeAndFullness(DrainageInput& input)
+{
+    const Outcome preset = DrainageSizePreset(input.size);
+    if (std::optional<std::string> slope = command::shownText(preset, "Edw4")) input.slope = *slope;
+    if (std::optional<std::string> fullness = command::shownText(preset, "edw5")) input.fullness = *fullness;
+}
+
+// The capacity was computed when its box shows the velocity, the last of its
+// three writes; the slope and the fullness were used then.
+bool capacityComputed(const Outcome& outcome)
+{
+    const command::Output* capacity = outcome.find(CapacityBox);
+    if (!capacity) return false;
+    for (const command::Figure& figure : capacity->figures) {
+        if (figure.name == "velocity") return true;
+    }
+    return false;
+}
+
+// The design flow and the capacity as their boxes show them, then the
+// slope and the fullness the capacity was computed with.
+std::vector<std::string> resultLines(const Outcome& outcome, const DrainageInput& input)
+{
+    std::vector<std::string> lines;
+    if (std::optional<std::string> flow = command::shownText(outcome, FlowBox)) lines.push_back(*flow);
+    if (std::optional<std::string> capacity = command::shownText(outcome, CapacityBox)) lines.push_back(*capacity);
+    if (capacityComputed(outcome)) {
+        lines.push_back(input.slope);
+        lines.push_back(input.fullness);
+    }
+    return lines;
+}
+
+// {"designFlow": ..., "designFlowText": "Q=2.38L/s", "capacity": ..., "velocity": ...,
+//  "slope": ..., "fullness": ..., "capacityText": "Q=5.80L/s  V=1.38m/s  h/D=0.5",
+//  "slopeText": "0.020", "fullnessText": "0.5"}
+Json resultJson(const Outcome& outcome, const DrainageInput& input)
+{
+    Json json = Json::object();
+    if (const command::Output* flow = outcome.find(FlowBox)) {
+        command::setFigures(json, *flow);
+        json.set("designFlowText", flow->text);
+    }
+    if (const command::Output* capacity = outcome.find(CapacityBox)) {
+        command::setFigures(json, *capacity);
+        json.set("capacityText", capacity->text);
+    }
+    if (capacityComputed(outcome)) {
+        json.set("slopeText", input.slope);
+        json.set("fullnessText", input.fullness);
+    }
+    return json;
+}
+
+}  // namespace
+
+command::SubCommands subCommands()
+{
+    using Input = DrainageInput;
+    command::SubCommands described;
+    described.push_back(command::describe<Input>({
+        .name = "drainage",
+        .summary = "室内污水系统: design drainage flow and partial-flow capacity of a drain",
+        .startUp = Input{},
+        .options =
+            {
+                command::textOption("alpha", "系数a: coefficient of the design-flow formula", &Input::alpha),
+                command::textOption("fixture-units", "总当量数Np: total fixture units", &Input::fixtureUnits),
+                command::textOption("qmax", "qmax(L/s): largest discharge of one fixture", &Input::largestDischarge),
+                command::itemOption("material", "管材: 0 塑料管, 1 铸铁管", &Input::material, {"塑料管", "铸铁管"}),
+                command::itemOption("size", "管径: 0-5 or DN50 ... DN200; presets slope and fullness as picking it does",
+                                    &Input::size, {"DN50", "DN75", "DN100", "DN125", "DN150", "DN200"})
+                    .presetting(presetSlopeAndFullness),
+                command::textOption("slope", "管坡: pipe slope", &Input::slope),
+                command::textOption("fullness", "h/D: fullness", &Input::fullness),
+            },
+        .command =
+            [](Input input, std::string_view decimalSeparator) {
+                input.decimalSeparator = decimalSeparator;
+                return DrainageCommand(input);
+            },
+        .lines = resultLines,
+        .json = resultJson,
+    }));
+    return described;
+}
+
+}  // namespace drainage

@@ -1,0 +1,61 @@
+#include "hydrant_sub_commands.h"
+
+#include "hydrant_command.h"
+
+namespace hydrant {
+
+namespace {
+
+using command::Json;
+using command::Outcome;
+
+std::vector<std::string> resultLines(const Outcome& outcome, const HydrantInput&)
+{
+    std::vector<std::string> lines;
+    if (const std::optional<std::string> result = command::shownText(outcome, "Edx2")) lines.push_back(*result);
+    return lines;
+}
+
+// {"text": "流量=5.15(L/s)   消火栓口压力=19.69(m)", "flow": ..., "outletPressure": ...}
+Json resultJson(const Outcome& outcome, const HydrantInput&)
+{
+    Json json = Json::object();
+    if (const command::Output* result = outcome.find("Edx2")) {
+        json.set("text", result->text);
+        command::setFigures(json, *result);
+    }
+    return json;
+}
+
+}  // namespace
+
+command::SubCommands subCommands()
+{
+    using Input = HydrantInput;
+    command::SubCommands described;
+    described.push_back(command::describe<Input>({
+        .name = "hydrant",
+        .summary = "消火栓系统: jet flow and pressure at the hydrant outlet",
+        .startUp = Input{},
+        .options =
+            {
+                command::itemOption("hose-material", "龙带材质: 0 麻织, 1 衬胶", &Input::hoseMaterial, {"麻织", "衬胶"}),
+                command::itemOption("hose-diameter", "龙带直径: 0 50mm, 1 65mm, 2 80mm", &Input::hoseDiameter,
+                                    {"50mm", "65mm", "80mm"}),
+                command::itemOption("hose-length", "龙带长度: 0 20m, 1 25m", &Input::hoseLength, {"20m", "25m"}),
+                command::itemOption("nozzle", "水抢口径: 0 13mm, 1 16mm, 2 19mm, 3 22mm", &Input::nozzle,
+                                    {"13mm", "16mm", "19mm", "22mm"}),
+                command::textOption("jet-length", "充实水柱长度(m): length of the dense jet", &Input::denseJetLength),
+            },
+        .command =
+            [](Input input, std::string_view decimalSeparator) {
+                input.decimalSeparator = decimalSeparator;
+                return HydrantCommand(input);
+            },
+        .lines = resultLines,
+        .json = resultJson,
+    }));
+    return described;
+}
+
+}  // namespace hydrant

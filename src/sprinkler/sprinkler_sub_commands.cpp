@@ -1,0 +1,104 @@
+#include "sprinkler_sub_commands.h"
+
+#include "compute_command.h"
+
+#include <algorithm>
+
+namespace sprinkler {
+
+namespace {
+
+using command::Json;
+
+// Line 1 of a report printed on standard output names it so.
+constexpr std::string_view StandardOutputName = "标准输出";
+
+struct SprinklerRun {
+    std::string dataFile;
+    std::optional<std::string> reportFile;  // none: the report goes to standard output
+};
+
+SprinklerComputeInput computeInput(const SprinklerRun& run)
+{
+    SprinklerComputeInput input;
+    input.dataFile = run.dataFile;
+    input.writeFile = run.reportFile.has_value();
+    input.reportName = run.reportFile.value_or(std::string(StandardOutputName));
+    return input;
+}
+
+// The report's CR LF line ends as line feeds, in one pass over the text in
+// place, however long the report.
+std::string withLineFeeds(std::string report)
+{
+    auto kept = report.begin();
+    for (auto at = report.begin(); at != report.end(); ++at) {
+        if (*at == '\r' && std::next(at) != report.end() && *std::next(at) == '\n') continue;
+        *kept++ = *at;
+    }
+    report.erase(kept, report.end());
+    return report;
+}
+
+// {"report": the file written or null, "mostUnfavourableNode": ..., "totalFlow": ...,
+//  "operatingArea": ..., "averageIntensity": ..., "inletPressure": ...,
+//  "unattachedBranches": [{"line": ..., "junctionNode": ...}]}
+Json figuresJson(const SprinklerComputeOutcome& computed, const SprinklerRun& run)
+{
+    Json json = Json::object();
+    const bool written = run.reportFile && computed.succeeded();
+    json.set("report", written ? Json(computed.reportFile) : Json());
+    if (const std::optional<ReportFigures>& figures = computed.figures) {
+        json.set("mostUnfavourableNode",
+                 figures->mostUnfavourableNode ? Json(*figures->mostUnfavourableNode) : Json());
+        json.set("totalFlow", figures->totalFlow);
+        json.set("operatingArea", figures->operatingArea);
+        json.set("averageIntensity", figures->averageIntensity);
+        json.set("inletPressure", figures->inletPressure);
+    }
+    // Known once the network is read, whether or not the report then is.
+    if (!computed.figures && computed.unattached.empty()) return json;
+    Json& unattached = json.set("unattachedBranches", Json::array());
+    for (const UnattachedBranch& branch : computed.unattached) {
+        Json entry = Json::object();
+        entry.set("line", branch.line);
+        entry.set("junctionNode", branch.junctionNode);
+        unattached.push(std::move(entry));
+    }
+    return json;
+}
+
+command::Printout printRun(const SprinklerRun& run, const command::Request& request)
+{
+    SprinklerComputeOutcome computed = SprinklerComputeCommand(computeInput(run));
+    command::Printout printout;
+    printout.stop = computed.outcome.stop;
+    if (!computed.unattached.empty()) printout.warnings.push_back(UnattachedBranchesText(computed.unattached));
+    if (request.json) printout.json = figuresJson(computed, run);
+    else if (!run.reportFile && computed.succeeded()) printout.text = withLineFeeds(std::move(computed.report));
+    return printout;
+}
+
+}  // namespace
+
+command::SubCommands subCommands()
+{
+    command::SubCommands described;
+    described.push_back(command::describe<SprinklerRun>({
+        .name = "sprinkler",
+        .summary = "自动喷洒: read, solve and report a sprinkler network data file",
+        .startUp = SprinklerRun{},
+        .options = {command::fileOption("output", "o", "report",
+                                        "write the report to this file as the page does (GBK, CR LF; \".dat\" added "
+                                        "to a name without extension; an existing file is replaced) [default: print "
+                                        "it to standard output in UTF-8]",
+                                        &SprinklerRun::reportFile)},
+        .argument = {{"datafile", "the network data file (*.txt)", "one data file expected"}, &SprinklerRun::dataFile},
+        .singleDashWords = command::SingleDashWords::CompactedShortOptions,
+        .jsonDescription = "print the report's figures as a JSON object instead of the report",
+        .run = printRun,
+    }));
+    return described;
+}
+
+}  // namespace sprinkler
