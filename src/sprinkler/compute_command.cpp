@@ -46,7 +46,7 @@ std::optional<SolvedNetwork> solveDataFile(const std::string& dataFile, command:
 {
     SolvedNetwork solved;
     try {
-        if (!dataFile.empty()) solved.network = ReadNetwork(std::filesystem::path(dataFile));
+        if (!dataFile.empty()) solved.network = ReadNetwork(nativePath(dataFile));
         solved.solution = SolveNetwork(solved.network);
         return solved;
     } catch (const DataFileReadError& failure) {

@@ -19,9 +19,6 @@
 
 namespace sprinkler {
 
-namespace {
-
-// A file name of the system from the native bytes of a path.
 std::filesystem::path nativePath(const std::string& path)
 {
 #ifdef _WIN32
@@ -30,6 +27,8 @@ std::filesystem::path nativePath(const std::string& path)
     return std::filesystem::path(path);
 #endif
 }
+
+namespace {
 
 // A suffix for a temporary name nobody else is using.
 std::string randomSuffix(unsigned attempt)

@@ -3,6 +3,7 @@
 #include "data_file_errors.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@
 #include <utility>
 
 namespace sprinkler {
+
+// A file name of the system from the native bytes of a path: the bytes as
+// they stand on Linux, UTF-8 on Windows (where the wide API takes the name).
+std::filesystem::path nativePath(const std::string& path);
 
 // The files at the sprinkler page's boundary: the report written in GBK and
 // read back, and the data file read for showing. Paths hold the native bytes
