@@ -1,0 +1,324 @@
+#include "sprinkler/compute_command.h"
+#include "sprinkler/data_file_reader.h"
+#include "sprinkler/data_file_source.h"
+#include "sprinkler/hydraulic_solution.h"
+#include "sprinkler/schematic_drawing.h"
+#include "sprinkler/schematic_layout.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace sprinkler;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(HC_TEST_DATA "/sprinkler/") + name);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+struct Laid {
+    SolvedSprinklerNetwork solved;
+    SchematicLayout layout;
+};
+
+Laid layOut(const std::string& text)
+{
+    Laid laid;
+    laid.solved.network = ReadNetworkText(text);
+    laid.solved.solution = SolveNetwork(laid.solved.network);
+    laid.layout = layoutSchematic(laid.solved.network.MainLine, laid.solved.solution.MostUnfavourableNode,
+                                  laid.solved.solution.TotalFlow, laid.solved.solution.InletPressure);
+    return laid;
+}
+
+bool samePoint(SchematicPoint a, SchematicPoint b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Two axis-aligned segments meet anywhere but at a node they share.
+bool cross(const SchematicSegment& a, const SchematicSegment& b)
+{
+    const double ax0 = std::min(a.start.x, a.end.x), ax1 = std::max(a.start.x, a.end.x);
+    const double ay0 = std::min(a.start.y, a.end.y), ay1 = std::max(a.start.y, a.end.y);
+    const double bx0 = std::min(b.start.x, b.end.x), bx1 = std::max(b.start.x, b.end.x);
+    const double by0 = std::min(b.start.y, b.end.y), by1 = std::max(b.start.y, b.end.y);
+    const bool touch = ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+    if (!touch) return false;
+    // Where they touch: a single point shared as a node is a junction.
+    const double x0 = std::max(ax0, bx0), x1 = std::min(ax1, bx1), y0 = std::max(ay0, by0), y1 = std::min(ay1, by1);
+    if (x0 != x1 || y0 != y1) return true;
+    const SchematicPoint at{x0, y0};
+    const bool nodeOfA = samePoint(at, a.start) || samePoint(at, a.end);
+    const bool nodeOfB = samePoint(at, b.start) || samePoint(at, b.end);
+    return !(nodeOfA && nodeOfB);
+}
+
+int crossings(const SchematicLayout& layout)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < layout.segments.size(); ++i) {
+        for (std::size_t j = i + 1; j < layout.segments.size(); ++j) count += cross(layout.segments[i], layout.segments[j]);
+    }
+    return count;
+}
+
+const SchematicSegment& segmentFrom(const SchematicLayout& layout, std::int32_t startNode)
+{
+    const auto found = std::find_if(layout.segments.begin(), layout.segments.end(),
+                                    [&](const SchematicSegment& s) { return s.startNode == startNode; });
+    if (found == layout.segments.end()) qFatal("no segment from node %d", startNode);
+    return *found;
+}
+
+// A cross main on a feed main, branch lines on both sides of it at every
+// node, and a branch of a branch line: the shapes engineers draw.
+std::string crossMainNetwork(int crossMains, int branchesPerSide, int sprinklersPerBranch)
+{
+    int lastNode = 1000;
+    const auto newNode = [&] { return ++lastNode; };
+    const auto segment = [](const char* pipe, int endNode) { return std::string(pipe) + std::to_string(endNode); };
+
+    std::string main = "1";
+    for (int c = 1; c <= crossMains; ++c) main += segment(" 0 80 4 1 ", c + 1);
+    main += segment(" 0 100 10 3 ", crossMains + 2);
+    std::string lines;
+    for (int c = 1; c <= crossMains; ++c) {
+        // The cross main, from its remote end to node c of the feed main.
+        std::vector<int> crossNodes{newNode()};
+        std::string cross = std::to_string(crossNodes.back());
+        for (int n = 1; n <= branchesPerSide; ++n) {
+            const int end = n == branchesPerSide ? c : newNode();
+            cross += segment(" 0 50 3 1 ", end);
+            if (n != branchesPerSide) crossNodes.push_back(end);
+        }
+        lines += cross + "\r\n";
+        for (int crossNode : crossNodes) {
+            for (int side = 0; side < 2; ++side) {
+                std::string branch = std::to_string(newNode());
+                for (int s = 1; s <= sprinklersPerBranch; ++s)
+                    branch += segment(" 80 25 3 0.5 ", s == sprinklersPerBranch ? crossNode : newNode());
+                lines += branch + "\r\n";
+            }
+        }
+    }
+    return "10 160\r\n" + main + "\r\n" + lines;
+}
+
+}  // namespace
+
+class TestWorkspace : public QObject {
+    Q_OBJECT
+private slots:
+    void laysOutWorkedExample();
+    void laysOutBranchOfBranch();
+    void laysOutCrossMainsWithoutCrossings_data();
+    void laysOutCrossMainsWithoutCrossings();
+    void laysOutDeepNestingWithoutRecursion();
+    void svgHoldsEveryNodeNumberAndPressure();
+    void matchesSegmentsToTheirNumbers();
+    void warnsOfWhatTheCalculationPassesOver();
+};
+
+void TestWorkspace::laysOutWorkedExample()
+{
+    const Laid laid = layOut(fixture(QStringLiteral("worked_example.txt")).toStdString());
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.segments.size(), 5u);
+
+    // Every node once, each at a place of its own.
+    std::multiset<std::int32_t> numbers;
+    std::set<std::pair<double, double>> places;
+    for (const SchematicNode& node : layout.nodes) {
+        numbers.insert(node.number);
+        places.insert({node.at.x, node.at.y});
+    }
+    QCOMPARE(numbers, (std::multiset<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(places.size(), 6u);
+
+    // The main line a straight spine from the remote node 1 to the inlet 4.
+    const SchematicSegment& s12 = segmentFrom(layout, 1);
+    const SchematicSegment& s23 = segmentFrom(layout, 2);
+    const SchematicSegment& s34 = segmentFrom(layout, 3);
+    for (const SchematicSegment* s : {&s12, &s23, &s34}) {
+        QVERIFY(s->horizontal);
+        QCOMPARE(s->start.y, s12.start.y);
+        QVERIFY(s->end.x > s->start.x);
+    }
+    QVERIFY(samePoint(s12.end, s23.start));
+    QVERIFY(samePoint(s23.end, s34.start));
+
+    // The branch line perpendicular to it, joining at node 3.
+    const SchematicSegment& s56 = segmentFrom(layout, 5);
+    const SchematicSegment& s63 = segmentFrom(layout, 6);
+    QVERIFY(!s56.horizontal && !s63.horizontal);
+    QCOMPARE(s56.start.x, s34.start.x);
+    QVERIFY(samePoint(s63.end, s34.start));
+    QVERIFY(samePoint(s56.end, s63.start));
+
+    QCOMPARE(crossings(layout), 0);
+
+    // The most unfavourable node 1, and the path from it to the inlet.
+    QCOMPARE(layout.mostUnfavourableNode, std::optional<std::int32_t>(1));
+    QVERIFY(s12.critical && s23.critical && s34.critical);
+    QVERIFY(!s56.critical && !s63.critical);
+    // In the order of the report's rows.
+    QCOMPARE(layout.segments[0].startNode, 1);
+    QCOMPARE(layout.segments[2].startNode, 5);
+    QCOMPARE(layout.segments[4].startNode, 3);
+}
+
+void TestWorkspace::laysOutBranchOfBranch()
+{
+    // Main 1>2>3>4; branch 5>6>7>2 on node 2; its branch 8>9>6 on node 6;
+    // a second branch 10>11>3 on node 3 goes to the other side.
+    const Laid laid = layOut("10 100\r\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\r\n"
+                             "5 80 25 3 1 6 80 25 3 1 7 80 32 2 1 2\r\n"
+                             "8 80 25 3 1 9 80 25 3 1 6\r\n"
+                             "10 80 25 3 1 11 80 32 3 1 3\r\n");
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.lines.size(), 4u);
+    const SchematicSegment& main2 = segmentFrom(layout, 2);
+    const SchematicSegment& branch = segmentFrom(layout, 7);
+    const SchematicSegment& branchAt6 = segmentFrom(layout, 6);
+    const SchematicSegment& nested = segmentFrom(layout, 9);
+    const SchematicSegment& other = segmentFrom(layout, 11);
+    QVERIFY(main2.horizontal);
+    QVERIFY(!branch.horizontal);
+    QVERIFY(samePoint(branch.end, main2.start));
+    // A branch of a branch: perpendicular again, joining at node 6.
+    QVERIFY(nested.horizontal);
+    QVERIFY(samePoint(nested.end, branchAt6.start));
+    QCOMPARE(layout.lines[2].depth, 2);
+    // Alternating sides: the first branch line above the main line, the next below.
+    QVERIFY(branch.start.y < main2.start.y);
+    QVERIFY(other.start.y > main2.start.y);
+    QCOMPARE(crossings(layout), 0);
+}
+
+void TestWorkspace::laysOutCrossMainsWithoutCrossings_data()
+{
+    QTest::addColumn<int>("crossMains");
+    QTest::addColumn<int>("branchesPerSide");
+    QTest::addColumn<int>("sprinklers");
+    QTest::newRow("one cross main") << 1 << 3 << 4;
+    QTest::newRow("cross mains alternating") << 5 << 4 << 6;
+    QTest::newRow("long branch lines") << 3 << 2 << 12;
+}
+
+void TestWorkspace::laysOutCrossMainsWithoutCrossings()
+{
+    QFETCH(int, crossMains);
+    QFETCH(int, branchesPerSide);
+    QFETCH(int, sprinklers);
+    const Laid laid = layOut(crossMainNetwork(crossMains, branchesPerSide, sprinklers));
+    QVERIFY(laid.solved.network.UnattachedBranches.empty());
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.segments.size(),
+             std::size_t(crossMains + 1 + crossMains * branchesPerSide * (1 + 2 * sprinklers)));
+    QCOMPARE(crossings(layout), 0);
+    // Nodes stand apart by at least a unit, so their labels do not meet.
+    std::vector<SchematicPoint> at;
+    for (const SchematicNode& node : layout.nodes) at.push_back(node.at);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size(); ++j)
+            QVERIFY(std::max(std::abs(at[i].x - at[j].x), std::abs(at[i].y - at[j].y)) >= 1);
+    }
+}
+
+// Each branch line joins the only segment of the one before: nesting as
+// deep as the network is long, which no recursion would survive.
+void TestWorkspace::laysOutDeepNestingWithoutRecursion()
+{
+    constexpr int depth = 100000;
+    std::string text = "10 100\r\n1 0 25 3 1 0\r\n";
+    for (int k = 1; k < depth; ++k)
+        text += std::to_string(k + 1) + (k + 1 == depth ? " 80" : " 0") + " 25 3 1 " + std::to_string(k) + "\r\n";
+    const Laid laid = layOut(text);
+    QCOMPARE(laid.layout.segments.size(), std::size_t(depth));
+    QCOMPARE(laid.layout.lines.back().depth, depth - 1);
+    QCOMPARE(laid.layout.nodes.size(), std::size_t(depth + 1));
+}
+
+void TestWorkspace::svgHoldsEveryNodeNumberAndPressure()
+{
+    const Laid laid = layOut(fixture(QStringLiteral("worked_example.txt")).toStdString());
+    const QString svg = QString::fromStdString(schematicSvg(laid.layout));
+    QVERIFY(svg.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svg.trimmed().endsWith(QStringLiteral("</svg>")));
+    // Node and its pressure, to two decimals, as the report gives them.
+    const std::pair<int, const char*> nodes[] = {{1, "10.00"}, {2, "13.65"}, {3, "17.57"},
+                                                 {4, "22.59"}, {5, "11.01"}, {6, "14.60"}};
+    for (const auto& [number, pressure] : nodes) {
+        QVERIFY2(svg.contains(QStringLiteral(">%1</text>").arg(number)), qPrintable(QString::number(number)));
+        QVERIFY2(svg.contains(QStringLiteral(">%1</text>").arg(QLatin1String(pressure))), pressure);
+    }
+    QVERIFY(svg.contains(QStringLiteral(">DN50</text>")));
+    QVERIFY(svg.contains(QStringLiteral(">5.90L/s</text>")));
+    QVERIFY(svg.contains(QStringLiteral(">K80</text>")));
+    QVERIFY(svg.contains(QStringLiteral("最不利点至入口")));
+}
+
+void TestWorkspace::matchesSegmentsToTheirNumbers()
+{
+    const std::string text = fixture(QStringLiteral("worked_example.txt")).toStdString();
+    const Laid laid = layOut(text);
+    const DataFileSource source = scanDataFile(text);
+    QCOMPARE(source.lines.size(), 2u);
+    QCOMPARE(source.segments.size(), 5u);
+    QCOMPARE(source.tokens.size(), 2u + 1 + 15 + 1 + 10);
+    const auto match = matchLayoutToSource(laid.layout, source);
+    for (std::size_t i = 0; i < match.size(); ++i) {
+        QVERIFY(match[i]);
+        const DataSegment& written = source.segments[*match[i]];
+        QCOMPARE(written.startNode, laid.layout.segments[i].startNode);
+        const DataToken& k = source.tokens[written.firstToken];
+        QCOMPARE(k.role, TokenRole::SprinklerK);
+        QCOMPARE(text.substr(source.tokens[written.firstToken + 4].offset, source.tokens[written.firstToken + 4].length),
+                 std::to_string(laid.layout.segments[i].endNode));
+    }
+    // Segment 5>6 is the first of line 3.
+    QCOMPARE(source.tokens[source.segments[*match[2]].firstToken].line, 3);
+}
+
+void TestWorkspace::warnsOfWhatTheCalculationPassesOver()
+{
+    // Node 2 starts two segments; the branch line ending at 2 joins the
+    // first; line 5 ends at 99, which starts nothing; 2>5 and 7>2 have no
+    // pipe length.
+    const std::string text = "10 100\r\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\r\n"
+                             "2 80 25 0 1 5 80 25 3 1 3\r\n"
+                             "6 80 25 3 1 7 80 25 0 1 2\r\n"
+                             "8 80 25 3 1 99\r\n";
+    SolvedSprinklerNetwork solved;
+    solved.network = ReadNetworkText(text);
+    solved.solution = SolveNetwork(solved.network);
+    const SchematicLayout layout = layoutSchematic(solved.network.MainLine, solved.solution.MostUnfavourableNode);
+    const DataFileSource source = scanDataFile(text);
+    const auto warnings = networkWarnings(source, solved.network.UnattachedBranches, layout,
+                                          matchLayoutToSource(layout, source));
+    QCOMPARE(warnings.size(), 4u);
+    QCOMPARE(solved.network.UnattachedBranches.size(), 1u);
+    QCOMPARE(warnings[0].kind, NetworkWarning::Kind::UnattachedBranch);
+    QCOMPARE(warnings[0].line, 5);
+    QCOMPARE(QString::fromStdString(warnings[0].text), QStringLiteral("第5行的支管未能连接：没有以节点 99 为起点的管段"));
+    QCOMPARE(warnings[1].kind, NetworkWarning::Kind::RepeatedStartNode);
+    QCOMPARE(warnings[1].line, 3);
+    QCOMPARE(QString::fromStdString(warnings[1].text),
+             QStringLiteral("节点 2 是多个管段的起点：第2行 2→3、第3行 2→5；支管接在第2行的 2→3 上"));
+    QCOMPARE(warnings[2].kind, NetworkWarning::Kind::ZeroLength);
+    QCOMPARE(warnings[2].line, 3);
+    QCOMPARE(warnings[3].line, 4);
+    QCOMPARE(QString::fromStdString(warnings[3].text), QStringLiteral("第4行：管段 7→2 的管长为零"));
+}
+
+QTEST_MAIN(TestWorkspace)
+#include "tst_workspace.moc"
