@@ -39,7 +39,8 @@ using SolvedNetwork = SolvedSprinklerNetwork;
 // Reads and solves the data file, or stops on the data-file message: a file
 // that cannot be opened, a number that cannot be read (the message says
 // where), or data that allow no solution.
-std::optional<SolvedNetwork> solveDataFile(const SprinklerComputeInput& input, command::Outcome& outcome)
+std::optional<SolvedNetwork> solveDataFile(const SprinklerComputeInput& input, command::Outcome& outcome,
+                                           SprinklerComputeOutcome& result)
 {
     SolvedNetwork solved;
     try {
@@ -51,6 +52,7 @@ std::optional<SolvedNetwork> solveDataFile(const SprinklerComputeInput& input, c
         return solved;
     } catch (const DataFileReadError& failure) {
         outcome.message(text(Text::DataFileFailure) + '\r' + failure.where());
+        result.readFailure = SprinklerComputeOutcome::ReadFailure{failure.line(), failure.column(), failure.text().size()};
     } catch (const DataFileOpenError&) {
         outcome.message(text(Text::DataFileFailure));
     } catch (const numeric::FloatFault&) {
@@ -101,7 +103,7 @@ bool formReport(const SolvedNetwork& solved, command::Outcome& outcome, Sprinkle
 void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome, SprinklerComputeOutcome& result)
 {
     // The network lives for these steps only.
-    std::optional<SolvedNetwork> solved = solveDataFile(input, outcome);
+    std::optional<SolvedNetwork> solved = solveDataFile(input, outcome, result);
     if (!solved) return;
     result.unattached = std::move(solved->network.UnattachedBranches);
 

@@ -78,6 +78,15 @@ struct SprinklerComputeOutcome {
     // The branch lines left out of the network, in the order read; the
     // report and its figures do not show them.
     std::vector<UnattachedBranch> unattached;
+    // Where the reading stopped, when the data-file message says so: the
+    // line and column from 1 and the length of the word that did not
+    // convert (0 at the end of the file).
+    struct ReadFailure {
+        int line;
+        int column;
+        std::size_t length;
+    };
+    std::optional<ReadFailure> readFailure;
     // The solved network (its branch lines left out moved to `unattached`)
     // when `keepNetwork` was asked for and the report was formed.
     std::shared_ptr<const SolvedSprinklerNetwork> solved;

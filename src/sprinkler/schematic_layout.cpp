@@ -339,6 +339,11 @@ SchematicLayout layoutSchematic(const Line& mainLine, std::optional<std::int32_t
     return Layouter(mainLine).layout(mostUnfavourableNode, totalFlow, inletPressure);
 }
 
+std::vector<const Tjd*> segmentsInReportOrder(const Line& mainLine)
+{
+    return flatten(mainLine).segments;
+}
+
 std::size_t velocityBand(double velocity)
 {
     std::size_t band = 0;

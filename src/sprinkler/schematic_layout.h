@@ -83,6 +83,10 @@ struct SchematicLayout {
 SchematicLayout layoutSchematic(const Line& mainLine, std::optional<std::int32_t> mostUnfavourableNode,
                                 double totalFlow = 0, double inletPressure = 0);
 
+// The segments of a line and of all branch lines below it in the order of
+// the report's rows, the order of SchematicLayout::segments.
+std::vector<const Tjd*> segmentsInReportOrder(const Line& mainLine);
+
 // The velocity bands of the colour scale, in m/s: below 2, 2 to 3, 3 to 4,
 // 4 to 5 and 5 or more (the usual upper limit for a sprinkler pipe).
 inline constexpr double VelocityBandLimits[] = {2, 3, 4, 5};

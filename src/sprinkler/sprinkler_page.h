@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <string>
 
+class NetworkWorkspace;
 class QGroupBox;
 class QPushButton;
 class ReportView;
@@ -31,6 +33,9 @@ public:
     bool BitBtn2Click();
     // Reads the data file again, solves the network and writes the report.
     bool BitBtn3Click();
+    // Opens the network workspace, a window of its own; a workspace still
+    // empty starts from the data file last opened.
+    void BitBtn4Click();
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -38,6 +43,7 @@ public:
     QGroupBox* GroupBox11;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
     ReportView* Memo4;
 
     // The data file last opened and the report last named; empty at start.
@@ -50,4 +56,5 @@ private:
     void showReport(sprinkler::SprinklerComputeOutcome& result);
 
     WindowServices& services_;
+    QPointer<NetworkWorkspace> workspace_;
 };

@@ -3,9 +3,25 @@
 #include "sprinkler/data_file_source.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/schematic_drawing.h"
+#include "sprinkler/data_editor.h"
+#include "sprinkler/network_schematic.h"
+#include "sprinkler/network_warnings.h"
+#include "sprinkler/network_workspace.h"
 #include "sprinkler/schematic_layout.h"
+#include "sprinkler/segment_table.h"
+#include "sprinkler/sprinkler_page.h"
+#include "ui/report_view.h"
 
+#include "tests/support/scripted_services.h"
+
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <algorithm>
@@ -118,6 +134,18 @@ std::string crossMainNetwork(int crossMains, int branchesPerSide, int sprinklers
 class TestWorkspace : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void computesAsThePageDoes();
+    void computesAsTheUserTypes();
+    void readFailureLandsAtItsLineAndColumn();
+    void selectionFollowsTableSchematicAndEditor();
+    void newSaveAndReopenGiveTheSameText();
+    void warningGoesToItsLine();
+    void opensFromThePage();
+
     void laysOutWorkedExample();
     void laysOutBranchOfBranch();
     void laysOutCrossMainsWithoutCrossings_data();
@@ -126,6 +154,19 @@ private slots:
     void svgHoldsEveryNodeNumberAndPressure();
     void matchesSegmentsToTheirNumbers();
     void warnsOfWhatTheCalculationPassesOver();
+
+private:
+    void writeFixture(const QString& name, const QString& to)
+    {
+        QFile file(to);
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(to));
+        file.write(fixture(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previous_;
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<NetworkWorkspace> workspace_;
 };
 
 void TestWorkspace::laysOutWorkedExample()
@@ -318,6 +359,209 @@ void TestWorkspace::warnsOfWhatTheCalculationPassesOver()
     QCOMPARE(warnings[2].line, 3);
     QCOMPARE(warnings[3].line, 4);
     QCOMPARE(QString::fromStdString(warnings[3].text), QStringLiteral("第4行：管段 7→2 的管长为零"));
+}
+
+void TestWorkspace::initTestCase()
+{
+    // The window's remembered size goes to a folder of the test's own.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+}
+
+void TestWorkspace::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    previous_ = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    services_ = std::make_unique<ScriptedServices>();
+    workspace_ = std::make_unique<NetworkWorkspace>(*services_);
+}
+
+void TestWorkspace::cleanup()
+{
+    workspace_.reset();
+    QDir::setCurrent(previous_);
+    dir_.reset();
+}
+
+// The workspace's compute is the page's: the report shown and the report
+// exported are the golden report, byte for byte.
+void TestWorkspace::computesAsThePageDoes()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+    QCOMPARE(workspace_->schematic()->schematicLayout().segments.size(), 5u);
+
+    services_->saveAnswers.push_back({QStringLiteral("report")});
+    QVERIFY(workspace_->exportReport());
+    QVERIFY2(services_->boxes.empty(), qPrintable(services_->informationTexts().join('|')));
+    QCOMPARE(services_->saveDialogs[0].title, "计算结果保存为");
+    const QByteArray golden = fixture(QStringLiteral("worked_example_report.dat"));
+    QFile written(QStringLiteral("report.dat"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), golden);
+
+    // Computing again names the report last exported, and shows it as written.
+    workspace_->compute();
+    QString expected = QStringDecoder("GBK").decode(golden);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    expected.chop(1);
+    QCOMPARE(workspace_->report()->lines().join('\n'), expected);
+    // The table holds the report's texts.
+    QCOMPARE(workspace_->table()->text(0, 2), "10.00");
+    QCOMPARE(workspace_->table()->text(0, 3), "80");
+    QCOMPARE(workspace_->table()->text(4, 3), "0");
+    QCOMPARE(workspace_->table()->text(4, 12), "22.59");
+    QVERIFY(!QFile::exists(QStringLiteral("data.dat")));
+}
+
+void TestWorkspace::computesAsTheUserTypes()
+{
+    workspace_->editor()->setPlainText(QString::fromLatin1(fixture(QStringLiteral("worked_example.txt"))));
+    QTRY_COMPARE(workspace_->table()->segmentCount(), 5);
+    // A sixth segment on the branch line's far end.
+    QTextCursor cursor(workspace_->editor()->document()->findBlockByNumber(2));
+    cursor.insertText(QStringLiteral("7 80 25 3 1.2 "));
+    QTRY_COMPARE(workspace_->table()->segmentCount(), 6);
+    QVERIFY(workspace_->message()->text().contains(QStringLiteral("最不利点 7")));
+    QVERIFY(services_->boxes.empty());
+}
+
+void TestWorkspace::readFailureLandsAtItsLineAndColumn()
+{
+    workspace_->editor()->setPlainText(QStringLiteral("10 160\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\n"
+                                                      "5 80 25.0 3 1.2 6 80 32 2 1.5 3\n"));
+    workspace_->compute();
+    const QString message = workspace_->message()->text();
+    QVERIFY2(message.contains(QStringLiteral("请仔细检查原数据文件是否有误")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("第3行第6列")), qPrintable(message));
+    const QList<QTextEdit::ExtraSelection> marks = workspace_->editor()->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), "25.0");
+    QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+
+    workspace_->editor()->moveCursor(QTextCursor::Start);
+    emit workspace_->message()->linkActivated(QStringLiteral("go"));
+    const QTextCursor at = workspace_->editor()->textCursor();
+    QCOMPARE(at.blockNumber(), 2);
+    QCOMPARE(at.positionInBlock(), 5);
+
+    // Mended, the mark goes.
+    QTextCursor mend = at;
+    mend.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
+    mend.insertText(QStringLiteral("25"));
+    workspace_->compute();
+    QVERIFY(workspace_->editor()->extraSelections().isEmpty());
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+}
+
+void TestWorkspace::selectionFollowsTableSchematicAndEditor()
+{
+    workspace_->editor()->setPlainText(QString::fromLatin1(fixture(QStringLiteral("worked_example.txt"))));
+    workspace_->compute();
+    workspace_->resize(1200, 800);
+    workspace_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(workspace_.get()));
+
+    // Table row 3, segment 5>6: the schematic and the editor follow.
+    workspace_->table()->selectRow(2);
+    QCOMPARE(workspace_->schematic()->selectedSegment(), std::optional<std::size_t>(2));
+    QCOMPARE(workspace_->editor()->textCursor().selectedText(), "80 25 3 1.2 6");
+
+    // A click on the pipe 3>4 in the schematic.
+    NetworkSchematic* schematic = workspace_->schematic();
+    const DrawnLine& pipe = schematic->drawing().pipes[4];
+    const QPointF middle = schematic->widgetPoint({(pipe.from.x + pipe.to.x) / 2, (pipe.from.y + pipe.to.y) / 2});
+    const QRectF shown(QPointF(0, 0), QSizeF(schematic->size()));
+    QVERIFY(shown.contains(middle));
+    QTest::mouseClick(schematic, Qt::LeftButton, {}, middle.toPoint());
+    QCOMPARE(schematic->selectedSegment(), std::optional<std::size_t>(4));
+    QCOMPARE(workspace_->table()->selectedSegment(), std::optional<std::size_t>(4));
+    QCOMPARE(workspace_->editor()->textCursor().selectedText(), "0 50 10 3 4");
+
+    // The cursor on a number of segment 2>3 in the editor.
+    QTextCursor cursor(workspace_->editor()->document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + int(QStringLiteral("1 80 25 3.5 1.2 2 80 3").size()));
+    workspace_->editor()->setTextCursor(cursor);
+    QCOMPARE(workspace_->table()->selectedSegment(), std::optional<std::size_t>(1));
+    QCOMPARE(schematic->selectedSegment(), std::optional<std::size_t>(1));
+}
+
+void TestWorkspace::newSaveAndReopenGiveTheSameText()
+{
+    QVERIFY(workspace_->newFile());
+    const QString text = workspace_->editor()->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("10 160\n")));
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+
+    services_->saveAnswers.push_back({QStringLiteral("new.txt")});
+    QVERIFY(workspace_->save());
+    QCOMPARE(workspace_->fileName(), "new.txt");
+    QFile saved(QStringLiteral("new.txt"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes, text.toLatin1().replace("\n", "\r\n"));
+
+    // An edit, then New: the user is asked before it is lost.
+    workspace_->editor()->appendPlainText(QStringLiteral("8 80 25 3 1 2"));
+    services_->confirmAnswers.push_back(false);
+    QVERIFY(!workspace_->newFile());
+    QCOMPARE(services_->confirmationTexts().size(), 1);
+    QVERIFY(workspace_->editor()->toPlainText().contains(QStringLiteral("8 80 25 3 1 2")));
+
+    NetworkWorkspace reopened(*services_);
+    services_->openAnswers.push_back(QStringLiteral("new.txt"));
+    QVERIFY(reopened.openFile());
+    QCOMPARE(reopened.editor()->toPlainText(), text);
+    QVERIFY(!reopened.editor()->document()->isModified());
+    // Saved again unchanged, the file is the same.
+    QVERIFY(reopened.save());
+    QVERIFY(saved.seek(0));
+    QFile again(QStringLiteral("new.txt"));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), bytes);
+}
+
+void TestWorkspace::warningGoesToItsLine()
+{
+    workspace_->editor()->setPlainText(QStringLiteral("10 100\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\n"
+                                                      "6 80 25 3 1 7 80 25 3 1 3\n"
+                                                      "8 80 25 3 1 99\n"));
+    workspace_->compute();
+    NetworkWarnings* warnings = workspace_->warnings();
+    QCOMPARE(warnings->count(), 1);
+    QVERIFY(warnings->item(0)->text().contains(QStringLiteral("第4行的支管未能连接")));
+    workspace_->editor()->moveCursor(QTextCursor::Start);
+    emit warnings->itemClicked(warnings->item(0));
+    QCOMPARE(workspace_->editor()->textCursor().blockNumber(), 3);
+    QVERIFY(services_->boxes.empty());
+}
+
+void TestWorkspace::opensFromThePage()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    SprinklerPage page(*services_);
+    services_->openAnswers.push_back(QDir::current().absoluteFilePath(QStringLiteral("data.txt")));
+    page.BitBtn2->click();
+    QCOMPARE(page.BitBtn4->text(), "管网编辑…");
+    QCOMPARE(page.BitBtn4->geometry().left(), page.BitBtn3->geometry().right() + 1 + 27);
+    page.BitBtn4->click();
+    auto* workspace = page.findChild<NetworkWorkspace*>(QStringLiteral("NetworkWorkspace"));
+    QVERIFY(workspace);
+    QVERIFY(workspace->isWindow());
+    QVERIFY(workspace->isVisible());
+    QCOMPARE(workspace->windowModality(), Qt::NonModal);
+    QCOMPARE(workspace->table()->segmentCount(), 5);
+    // A second click brings the same window forward.
+    page.BitBtn4->click();
+    QCOMPARE(page.findChildren<NetworkWorkspace*>().size(), 1);
+
+    // The window remembers its size.
+    workspace->resize(900, 600);
+    workspace->close();
+    NetworkWorkspace next(*services_);
+    QCOMPARE(next.size(), QSize(900, 600));
 }
 
 QTEST_MAIN(TestWorkspace)
