@@ -92,7 +92,8 @@ void NetworkSchematic::fitToWindow()
     }
     fitPending_ = false;
     const double room = std::max(1.0, height() - LegendHeight);
-    zoom_ = std::clamp(std::min(width() / drawing_.width, room / drawing_.height), 0.005, 4.0);
+    // A small network is shown no larger than half again its drawn size.
+    zoom_ = std::clamp(std::min(width() / drawing_.width, room / drawing_.height), 0.005, 1.5);
     offset_ = {(width() - drawing_.width * zoom_) / 2, LegendHeight + (room - drawing_.height * zoom_) / 2};
     update();
 }
@@ -151,7 +152,7 @@ void NetworkSchematic::paintDrawing(QPainter& painter, const QRectF& visible, do
     painter.setRenderHint(QPainter::Antialiasing, scale > 0.2);
     for (const DrawnLine& halo : drawing_.halos) {
         if (!visible.intersects(boundsOf(halo))) continue;
-        painter.setPen(QPen(colourOf(halo.colour), halo.width, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(colourOf(halo.colour), std::max(halo.width, 6 / scale), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(pointOf(halo.from), pointOf(halo.to));
     }
     if (selected_ && *selected_ < drawing_.pipes.size()) {

@@ -42,13 +42,13 @@ void labelSegment(const SchematicSegment& segment, SchematicPoint from, Schemati
     const std::string flow = twoDecimals(segment.pipeFlow) + "L/s";
     if (segment.horizontal) {
         texts.push_back({{middle.x, middle.y - LabelOffset}, diameter, DrawnText::Anchor::Middle, LabelSize, false, LabelColour});
-        texts.push_back({{middle.x, middle.y + LabelOffset + LabelSize}, flow, DrawnText::Anchor::Middle, LabelSize, false,
-                         LabelColour});
+        texts.push_back({{middle.x, middle.y + LabelOffset + LabelSize}, flow, DrawnText::Anchor::Middle, LabelSize - 1,
+                         false, LabelColour});
     } else {
         texts.push_back({{middle.x + LabelOffset + 2, middle.y - 2}, diameter, DrawnText::Anchor::Start, LabelSize, false,
                          LabelColour});
-        texts.push_back({{middle.x + LabelOffset + 2, middle.y + LabelSize}, flow, DrawnText::Anchor::Start, LabelSize,
-                         false, LabelColour});
+        texts.push_back({{middle.x + LabelOffset + 2, middle.y + LabelSize}, flow, DrawnText::Anchor::Start,
+                         LabelSize - 1, false, LabelColour});
     }
 }
 

@@ -51,7 +51,7 @@ struct SchematicDrawing {
 };
 
 // Pixels per layout unit, and the room around the diagram.
-inline constexpr double SchematicScale = 110;
+inline constexpr double SchematicScale = 130;
 inline constexpr double SchematicPadding = 20;
 inline constexpr std::uint32_t CriticalPathColour = 0xffd43b;
 
