@@ -1,7 +1,10 @@
 #include "schematic_drawing.h"
 
+#include "report_number_text.h"
+
 #include "numeric/number_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace sprinkler {
@@ -18,9 +21,12 @@ constexpr double HaloWidth = 11;
 constexpr double LabelSize = 11;
 constexpr double LabelOffset = 5;
 
+// The report's own text of a figure, 1:2, formed the report's short way:
+// a diagram of a hundred thousand segments writes half a million figures.
 std::string twoDecimals(double value)
 {
-    return numeric::fixedText(value, 1, 2);
+    numeric::FixedTextRoom room;
+    return std::string(reportFixedText(value, 1, 2, room));
 }
 
 struct Frame {
@@ -88,8 +94,8 @@ void appendEscaped(std::string& out, std::string_view text)
 std::string number(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, error == std::errc() ? end : text);
 }
 
 std::string colour(std::uint32_t rgb)
