@@ -333,7 +333,8 @@ void NetworkWorkspace::showMessage(const QString& text, bool failure)
 
 void NetworkWorkspace::showWarnings(const std::vector<UnattachedBranch>& unattached)
 {
-    static const SchematicLayout none;
+    // Without a picture that answers to the text, no junction is named.
+    const SchematicLayout none;
     const bool drawn = !sourceOf_.empty() && solved_;
     warnings_->setWarnings(networkWarnings(source_, unattached, drawn ? schematic_->schematicLayout() : none,
                                            drawn ? sourceOf_ : std::vector<std::optional<std::size_t>>{}));
