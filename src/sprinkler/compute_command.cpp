@@ -34,23 +34,25 @@ std::string text(Text which)
     return std::string(Texts[static_cast<int>(which)]);
 }
 
-struct SolvedNetwork {
-    SprinklerNetwork network;
-    SprinklerSolution solution;
-};
+using SolvedNetwork = SolvedSprinklerNetwork;
 
 // Reads and solves the data file, or stops on the data-file message: a file
 // that cannot be opened, a number that cannot be read (the message says
 // where), or data that allow no solution.
-std::optional<SolvedNetwork> solveDataFile(const std::string& dataFile, command::Outcome& outcome)
+std::optional<SolvedNetwork> solveDataFile(const SprinklerComputeInput& input, command::Outcome& outcome,
+                                           SprinklerComputeOutcome& result)
 {
     SolvedNetwork solved;
     try {
-        if (!dataFile.empty()) solved.network = ReadNetwork(nativePath(dataFile));
+        if (input.dataText)
+            solved.network = ReadNetworkText(*input.dataText);
+        else if (!input.dataFile.empty())
+            solved.network = ReadNetwork(nativePath(input.dataFile));
         solved.solution = SolveNetwork(solved.network);
         return solved;
     } catch (const DataFileReadError& failure) {
         outcome.message(text(Text::DataFileFailure) + '\r' + failure.where());
+        result.readFailure = SprinklerComputeOutcome::ReadFailure{failure.line(), failure.column(), failure.text().size()};
     } catch (const DataFileOpenError&) {
         outcome.message(text(Text::DataFileFailure));
     } catch (const numeric::FloatFault&) {
@@ -101,7 +103,7 @@ bool formReport(const SolvedNetwork& solved, command::Outcome& outcome, Sprinkle
 void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome, SprinklerComputeOutcome& result)
 {
     // The network lives for these steps only.
-    std::optional<SolvedNetwork> solved = solveDataFile(input.dataFile, outcome);
+    std::optional<SolvedNetwork> solved = solveDataFile(input, outcome, result);
     if (!solved) return;
     result.unattached = std::move(solved->network.UnattachedBranches);
 
@@ -113,10 +115,12 @@ void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome,
     result.reportFile = std::move(*name);
 
     if (!formReport(*solved, outcome, result)) return;
+    if (input.keepNetwork) result.solved = std::make_shared<const SolvedNetwork>(std::move(*solved));
     solved.reset();
     if (input.writeFile && !writeGbkFile(result.reportFile, result.report)) {
         result.report.clear();
         result.figures.reset();
+        result.solved.reset();
         outcome.message(text(Text::ReportFileFailure));
     }
 }
@@ -137,6 +141,7 @@ SprinklerComputeOutcome SprinklerComputeCommand(const SprinklerComputeInput& inp
     if (result.outcome.stoppedByError()) {
         result.report.clear();
         result.figures.reset();
+        result.solved.reset();
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hydraulic_solution.h"
 #include "network_model.h"
 
 #include "command/outcome.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ struct SprinklerComputeInput {
     // The data file, as native path bytes; empty when none has been chosen
     // (which reads as an empty network and ends with the data-file message).
     std::string dataFile;
+    // The data file's text, unsaved edits included, as an editor holds it;
+    // when present it is read in place of `dataFile`.
+    std::optional<std::string> dataText;
     // Asked once the network is solved, never before: the report's name as
     // the user confirmed it (".dat" not yet added), or nothing when the user
     // cancels, which ends the command quietly. When empty, `reportName` is
@@ -33,6 +38,14 @@ struct SprinklerComputeInput {
     // False: the report is formed for `reportName` as it stands (no ".dat"
     // added, no file touched), as hydrocalc prints it on standard output.
     bool writeFile = true;
+    // Keep the solved network in the outcome, for a view that draws it.
+    bool keepNetwork = false;
+};
+
+// A network with its solution.
+struct SolvedSprinklerNetwork {
+    SprinklerNetwork network;
+    SprinklerSolution solution;
 };
 
 // The figures of the report, at full precision.
@@ -65,6 +78,18 @@ struct SprinklerComputeOutcome {
     // The branch lines left out of the network, in the order read; the
     // report and its figures do not show them.
     std::vector<UnattachedBranch> unattached;
+    // Where the reading stopped, when the data-file message says so: the
+    // line and column from 1 and the length of the word that did not
+    // convert (0 at the end of the file).
+    struct ReadFailure {
+        int line;
+        int column;
+        std::size_t length;
+    };
+    std::optional<ReadFailure> readFailure;
+    // The solved network (its branch lines left out moved to `unattached`)
+    // when `keepNetwork` was asked for and the report was formed.
+    std::shared_ptr<const SolvedSprinklerNetwork> solved;
 
     // True when the report was formed (and written, where asked).
     bool succeeded() const { return !outcome.stop && !cancelled; }

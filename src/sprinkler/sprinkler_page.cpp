@@ -1,6 +1,7 @@
 #include "sprinkler_page.h"
 
 #include "compute_command.h"
+#include "network_workspace.h"
 #include "report_name.h"
 #include "text_files.h"
 
@@ -67,6 +68,7 @@ void SprinklerPage::buildControls()
     GroupBox11 = form::groupBox(this, "GroupBox11", QString(), {0, 0, 609, 327});
     BitBtn2 = form::button(GroupBox11, "BitBtn2", QStringLiteral("打开数据文件"), {16, 15, 75, 25});
     BitBtn3 = form::button(GroupBox11, "BitBtn3", QStringLiteral("计    算"), {118, 15, 74, 25});
+    BitBtn4 = form::button(GroupBox11, "BitBtn4", QStringLiteral("管网编辑…"), {219, 15, 90, 25});
     // The report's rows and rule lines fit the memo's width, so the columns
     // stay under their headings; a longer line (a long path after
     // "结果保存在：", a long line of a data file) scrolls sideways.
@@ -79,9 +81,11 @@ void SprinklerPage::buildControls()
 
     setTabOrder(Memo4, BitBtn3);
     setTabOrder(BitBtn3, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn4);
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
 }
 
 void SprinklerPage::setStartupDefaults()
@@ -116,6 +120,17 @@ bool SprinklerPage::BitBtn3Click()
     if (result.succeeded() && !result.unattached.empty())
         services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));
     return withoutError;
+}
+
+void SprinklerPage::BitBtn4Click()
+{
+    if (!workspace_) {
+        workspace_ = new NetworkWorkspace(services_, this);
+        if (!DataFileName.isEmpty()) workspace_->openPath(DataFileName);
+    }
+    workspace_->show();
+    workspace_->raise();
+    workspace_->activateWindow();
 }
 
 std::optional<std::string> SprinklerPage::chooseReportName()

@@ -2,12 +2,14 @@
 
 #include "compute_command.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 #include <string>
 
+class NetworkWorkspace;
 class QGroupBox;
 class QPushButton;
 class ReportView;
@@ -41,6 +43,9 @@ public:
         sprinkler::SprinklerComputeOutcome result;
     };
     const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
+    // Opens the network workspace, a window of its own; a workspace still
+    // empty starts from the data file last opened.
+    void BitBtn4Click();
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -48,6 +53,7 @@ public:
     QGroupBox* GroupBox11;
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
     ReportView* Memo4;
 
     // The data file last opened and the report last named; empty at start.
@@ -61,4 +67,5 @@ private:
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;
+    QPointer<NetworkWorkspace> workspace_;
 };

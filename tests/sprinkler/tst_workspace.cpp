@@ -1,0 +1,568 @@
+#include "sprinkler/compute_command.h"
+#include "sprinkler/data_file_reader.h"
+#include "sprinkler/data_file_source.h"
+#include "sprinkler/hydraulic_solution.h"
+#include "sprinkler/schematic_drawing.h"
+#include "sprinkler/data_editor.h"
+#include "sprinkler/network_schematic.h"
+#include "sprinkler/network_warnings.h"
+#include "sprinkler/network_workspace.h"
+#include "sprinkler/schematic_layout.h"
+#include "sprinkler/segment_table.h"
+#include "sprinkler/sprinkler_page.h"
+#include "ui/report_view.h"
+
+#include "tests/support/scripted_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace sprinkler;
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(HC_TEST_DATA "/sprinkler/") + name);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+struct Laid {
+    SolvedSprinklerNetwork solved;
+    SchematicLayout layout;
+};
+
+Laid layOut(const std::string& text)
+{
+    Laid laid;
+    laid.solved.network = ReadNetworkText(text);
+    laid.solved.solution = SolveNetwork(laid.solved.network);
+    laid.layout = layoutSchematic(laid.solved.network.MainLine, laid.solved.solution.MostUnfavourableNode,
+                                  laid.solved.solution.TotalFlow, laid.solved.solution.InletPressure);
+    return laid;
+}
+
+bool samePoint(SchematicPoint a, SchematicPoint b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Two axis-aligned segments meet anywhere but at a node they share.
+bool cross(const SchematicSegment& a, const SchematicSegment& b)
+{
+    const double ax0 = std::min(a.start.x, a.end.x), ax1 = std::max(a.start.x, a.end.x);
+    const double ay0 = std::min(a.start.y, a.end.y), ay1 = std::max(a.start.y, a.end.y);
+    const double bx0 = std::min(b.start.x, b.end.x), bx1 = std::max(b.start.x, b.end.x);
+    const double by0 = std::min(b.start.y, b.end.y), by1 = std::max(b.start.y, b.end.y);
+    const bool touch = ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+    if (!touch) return false;
+    // Where they touch: a single point shared as a node is a junction.
+    const double x0 = std::max(ax0, bx0), x1 = std::min(ax1, bx1), y0 = std::max(ay0, by0), y1 = std::min(ay1, by1);
+    if (x0 != x1 || y0 != y1) return true;
+    const SchematicPoint at{x0, y0};
+    const bool nodeOfA = samePoint(at, a.start) || samePoint(at, a.end);
+    const bool nodeOfB = samePoint(at, b.start) || samePoint(at, b.end);
+    return !(nodeOfA && nodeOfB);
+}
+
+int crossings(const SchematicLayout& layout)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < layout.segments.size(); ++i) {
+        for (std::size_t j = i + 1; j < layout.segments.size(); ++j) count += cross(layout.segments[i], layout.segments[j]);
+    }
+    return count;
+}
+
+const SchematicSegment& segmentFrom(const SchematicLayout& layout, std::int32_t startNode)
+{
+    const auto found = std::find_if(layout.segments.begin(), layout.segments.end(),
+                                    [&](const SchematicSegment& s) { return s.startNode == startNode; });
+    if (found == layout.segments.end()) qFatal("no segment from node %d", startNode);
+    return *found;
+}
+
+// A cross main on a feed main, branch lines on both sides of it at every
+// node, and a branch of a branch line: the shapes engineers draw.
+std::string crossMainNetwork(int crossMains, int branchesPerSide, int sprinklersPerBranch)
+{
+    int lastNode = 1000;
+    const auto newNode = [&] { return ++lastNode; };
+    const auto segment = [](const char* pipe, int endNode) { return std::string(pipe) + std::to_string(endNode); };
+
+    std::string main = "1";
+    for (int c = 1; c <= crossMains; ++c) main += segment(" 0 80 4 1 ", c + 1);
+    main += segment(" 0 100 10 3 ", crossMains + 2);
+    std::string lines;
+    for (int c = 1; c <= crossMains; ++c) {
+        // The cross main, from its remote end to node c of the feed main.
+        std::vector<int> crossNodes{newNode()};
+        std::string cross = std::to_string(crossNodes.back());
+        for (int n = 1; n <= branchesPerSide; ++n) {
+            const int end = n == branchesPerSide ? c : newNode();
+            cross += segment(" 0 50 3 1 ", end);
+            if (n != branchesPerSide) crossNodes.push_back(end);
+        }
+        lines += cross + "\r\n";
+        for (int crossNode : crossNodes) {
+            for (int side = 0; side < 2; ++side) {
+                std::string branch = std::to_string(newNode());
+                for (int s = 1; s <= sprinklersPerBranch; ++s)
+                    branch += segment(" 80 25 3 0.5 ", s == sprinklersPerBranch ? crossNode : newNode());
+                lines += branch + "\r\n";
+            }
+        }
+    }
+    return "10 160\r\n" + main + "\r\n" + lines;
+}
+
+}  // namespace
+
+class TestWorkspace : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void computesAsThePageDoes();
+    void computesAsTheUserTypes();
+    void readFailureLandsAtItsLineAndColumn();
+    void selectionFollowsTableSchematicAndEditor();
+    void newSaveAndReopenGiveTheSameText();
+    void warningGoesToItsLine();
+    void opensFromThePage();
+
+    void laysOutWorkedExample();
+    void laysOutBranchOfBranch();
+    void laysOutCrossMainsWithoutCrossings_data();
+    void laysOutCrossMainsWithoutCrossings();
+    void laysOutDeepNestingWithoutRecursion();
+    void svgHoldsEveryNodeNumberAndPressure();
+    void matchesSegmentsToTheirNumbers();
+    void warnsOfWhatTheCalculationPassesOver();
+
+private:
+    void writeFixture(const QString& name, const QString& to)
+    {
+        QFile file(to);
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(to));
+        file.write(fixture(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString previous_;
+    std::unique_ptr<ScriptedServices> services_;
+    std::unique_ptr<NetworkWorkspace> workspace_;
+};
+
+void TestWorkspace::laysOutWorkedExample()
+{
+    const Laid laid = layOut(fixture(QStringLiteral("worked_example.txt")).toStdString());
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.segments.size(), 5u);
+
+    // Every node once, each at a place of its own.
+    std::multiset<std::int32_t> numbers;
+    std::set<std::pair<double, double>> places;
+    for (const SchematicNode& node : layout.nodes) {
+        numbers.insert(node.number);
+        places.insert({node.at.x, node.at.y});
+    }
+    QCOMPARE(numbers, (std::multiset<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(places.size(), 6u);
+
+    // The main line a straight spine from the remote node 1 to the inlet 4.
+    const SchematicSegment& s12 = segmentFrom(layout, 1);
+    const SchematicSegment& s23 = segmentFrom(layout, 2);
+    const SchematicSegment& s34 = segmentFrom(layout, 3);
+    for (const SchematicSegment* s : {&s12, &s23, &s34}) {
+        QVERIFY(s->horizontal);
+        QCOMPARE(s->start.y, s12.start.y);
+        QVERIFY(s->end.x > s->start.x);
+    }
+    QVERIFY(samePoint(s12.end, s23.start));
+    QVERIFY(samePoint(s23.end, s34.start));
+
+    // The branch line perpendicular to it, joining at node 3.
+    const SchematicSegment& s56 = segmentFrom(layout, 5);
+    const SchematicSegment& s63 = segmentFrom(layout, 6);
+    QVERIFY(!s56.horizontal && !s63.horizontal);
+    QCOMPARE(s56.start.x, s34.start.x);
+    QVERIFY(samePoint(s63.end, s34.start));
+    QVERIFY(samePoint(s56.end, s63.start));
+
+    QCOMPARE(crossings(layout), 0);
+
+    // The most unfavourable node 1, and the path from it to the inlet.
+    QCOMPARE(layout.mostUnfavourableNode, std::optional<std::int32_t>(1));
+    QVERIFY(s12.critical && s23.critical && s34.critical);
+    QVERIFY(!s56.critical && !s63.critical);
+    // In the order of the report's rows.
+    QCOMPARE(layout.segments[0].startNode, 1);
+    QCOMPARE(layout.segments[2].startNode, 5);
+    QCOMPARE(layout.segments[4].startNode, 3);
+}
+
+void TestWorkspace::laysOutBranchOfBranch()
+{
+    // Main 1>2>3>4; branch 5>6>7>2 on node 2; its branch 8>9>6 on node 6;
+    // a second branch 10>11>3 on node 3 goes to the other side.
+    const Laid laid = layOut("10 100\r\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\r\n"
+                             "5 80 25 3 1 6 80 25 3 1 7 80 32 2 1 2\r\n"
+                             "8 80 25 3 1 9 80 25 3 1 6\r\n"
+                             "10 80 25 3 1 11 80 32 3 1 3\r\n");
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.lines.size(), 4u);
+    const SchematicSegment& main2 = segmentFrom(layout, 2);
+    const SchematicSegment& branch = segmentFrom(layout, 7);
+    const SchematicSegment& branchAt6 = segmentFrom(layout, 6);
+    const SchematicSegment& nested = segmentFrom(layout, 9);
+    const SchematicSegment& other = segmentFrom(layout, 11);
+    QVERIFY(main2.horizontal);
+    QVERIFY(!branch.horizontal);
+    QVERIFY(samePoint(branch.end, main2.start));
+    // A branch of a branch: perpendicular again, joining at node 6.
+    QVERIFY(nested.horizontal);
+    QVERIFY(samePoint(nested.end, branchAt6.start));
+    QCOMPARE(layout.lines[2].depth, 2);
+    // Alternating sides: the first branch line above the main line, the next below.
+    QVERIFY(branch.start.y < main2.start.y);
+    QVERIFY(other.start.y > main2.start.y);
+    QCOMPARE(crossings(layout), 0);
+}
+
+void TestWorkspace::laysOutCrossMainsWithoutCrossings_data()
+{
+    QTest::addColumn<int>("crossMains");
+    QTest::addColumn<int>("branchesPerSide");
+    QTest::addColumn<int>("sprinklers");
+    QTest::newRow("one cross main") << 1 << 3 << 4;
+    QTest::newRow("cross mains alternating") << 5 << 4 << 6;
+    QTest::newRow("long branch lines") << 3 << 2 << 12;
+}
+
+void TestWorkspace::laysOutCrossMainsWithoutCrossings()
+{
+    QFETCH(int, crossMains);
+    QFETCH(int, branchesPerSide);
+    QFETCH(int, sprinklers);
+    const Laid laid = layOut(crossMainNetwork(crossMains, branchesPerSide, sprinklers));
+    QVERIFY(laid.solved.network.UnattachedBranches.empty());
+    const SchematicLayout& layout = laid.layout;
+    QCOMPARE(layout.segments.size(),
+             std::size_t(crossMains + 1 + crossMains * branchesPerSide * (1 + 2 * sprinklers)));
+    QCOMPARE(crossings(layout), 0);
+    // Nodes stand apart by at least a unit, so their labels do not meet.
+    std::vector<SchematicPoint> at;
+    for (const SchematicNode& node : layout.nodes) at.push_back(node.at);
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        for (std::size_t j = i + 1; j < at.size(); ++j)
+            QVERIFY(std::max(std::abs(at[i].x - at[j].x), std::abs(at[i].y - at[j].y)) >= 1);
+    }
+}
+
+// Each branch line joins the only segment of the one before: nesting as
+// deep as the network is long, which no recursion would survive.
+void TestWorkspace::laysOutDeepNestingWithoutRecursion()
+{
+    constexpr int depth = 100000;
+    std::string text = "10 100\r\n1 0 25 3 1 0\r\n";
+    for (int k = 1; k < depth; ++k)
+        text += std::to_string(k + 1) + (k + 1 == depth ? " 80" : " 0") + " 25 3 1 " + std::to_string(k) + "\r\n";
+    const Laid laid = layOut(text);
+    QCOMPARE(laid.layout.segments.size(), std::size_t(depth));
+    QCOMPARE(laid.layout.lines.back().depth, depth - 1);
+    QCOMPARE(laid.layout.nodes.size(), std::size_t(depth + 1));
+}
+
+void TestWorkspace::svgHoldsEveryNodeNumberAndPressure()
+{
+    const Laid laid = layOut(fixture(QStringLiteral("worked_example.txt")).toStdString());
+    const QString svg = QString::fromStdString(schematicSvg(laid.layout));
+    QVERIFY(svg.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svg.trimmed().endsWith(QStringLiteral("</svg>")));
+    // Node and its pressure, to two decimals, as the report gives them.
+    const std::pair<int, const char*> nodes[] = {{1, "10.00"}, {2, "13.65"}, {3, "17.57"},
+                                                 {4, "22.59"}, {5, "11.01"}, {6, "14.60"}};
+    for (const auto& [number, pressure] : nodes) {
+        QVERIFY2(svg.contains(QStringLiteral(">%1</text>").arg(number)), qPrintable(QString::number(number)));
+        QVERIFY2(svg.contains(QStringLiteral(">%1</text>").arg(QLatin1String(pressure))), pressure);
+    }
+    QVERIFY(svg.contains(QStringLiteral(">DN50</text>")));
+    QVERIFY(svg.contains(QStringLiteral(">5.90L/s</text>")));
+    QVERIFY(svg.contains(QStringLiteral(">K80</text>")));
+    QVERIFY(svg.contains(QStringLiteral("最不利点至入口")));
+}
+
+void TestWorkspace::matchesSegmentsToTheirNumbers()
+{
+    const std::string text = fixture(QStringLiteral("worked_example.txt")).toStdString();
+    const Laid laid = layOut(text);
+    const DataFileSource source = scanDataFile(text);
+    QCOMPARE(source.lines.size(), 2u);
+    QCOMPARE(source.segments.size(), 5u);
+    QCOMPARE(source.tokens.size(), 2u + 1 + 15 + 1 + 10);
+    const auto match = matchLayoutToSource(laid.layout, source);
+    for (std::size_t i = 0; i < match.size(); ++i) {
+        QVERIFY(match[i]);
+        const DataSegment& written = source.segments[*match[i]];
+        QCOMPARE(written.startNode, laid.layout.segments[i].startNode);
+        const DataToken& k = source.tokens[written.firstToken];
+        QCOMPARE(k.role, TokenRole::SprinklerK);
+        QCOMPARE(text.substr(source.tokens[written.firstToken + 4].offset, source.tokens[written.firstToken + 4].length),
+                 std::to_string(laid.layout.segments[i].endNode));
+    }
+    // Segment 5>6 is the first of line 3.
+    QCOMPARE(source.tokens[source.segments[*match[2]].firstToken].line, 3);
+}
+
+void TestWorkspace::warnsOfWhatTheCalculationPassesOver()
+{
+    // Node 2 starts two segments; the branch line ending at 2 joins the
+    // first; line 5 ends at 99, which starts nothing; 2>5 and 7>2 have no
+    // pipe length.
+    const std::string text = "10 100\r\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\r\n"
+                             "2 80 25 0 1 5 80 25 3 1 3\r\n"
+                             "6 80 25 3 1 7 80 25 0 1 2\r\n"
+                             "8 80 25 3 1 99\r\n";
+    SolvedSprinklerNetwork solved;
+    solved.network = ReadNetworkText(text);
+    solved.solution = SolveNetwork(solved.network);
+    const SchematicLayout layout = layoutSchematic(solved.network.MainLine, solved.solution.MostUnfavourableNode);
+    const DataFileSource source = scanDataFile(text);
+    const auto warnings = networkWarnings(source, solved.network.UnattachedBranches, layout,
+                                          matchLayoutToSource(layout, source));
+    QCOMPARE(warnings.size(), 4u);
+    QCOMPARE(solved.network.UnattachedBranches.size(), 1u);
+    QCOMPARE(warnings[0].kind, NetworkWarning::Kind::UnattachedBranch);
+    QCOMPARE(warnings[0].line, 5);
+    QCOMPARE(QString::fromStdString(warnings[0].text), QStringLiteral("第5行的支管未能连接：没有以节点 99 为起点的管段"));
+    QCOMPARE(warnings[1].kind, NetworkWarning::Kind::RepeatedStartNode);
+    QCOMPARE(warnings[1].line, 3);
+    QCOMPARE(QString::fromStdString(warnings[1].text),
+             QStringLiteral("节点 2 是多个管段的起点：第2行 2→3、第3行 2→5；支管接在第2行的 2→3 上"));
+    QCOMPARE(warnings[2].kind, NetworkWarning::Kind::ZeroLength);
+    QCOMPARE(warnings[2].line, 3);
+    QCOMPARE(warnings[3].line, 4);
+    QCOMPARE(QString::fromStdString(warnings[3].text), QStringLiteral("第4行：管段 7→2 的管长为零"));
+}
+
+void TestWorkspace::initTestCase()
+{
+    // The window's remembered size goes to a folder of the test's own.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+}
+
+void TestWorkspace::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    previous_ = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    services_ = std::make_unique<ScriptedServices>();
+    workspace_ = std::make_unique<NetworkWorkspace>(*services_);
+}
+
+void TestWorkspace::cleanup()
+{
+    workspace_.reset();
+    QDir::setCurrent(previous_);
+    dir_.reset();
+}
+
+// The workspace's compute is the page's: the report shown and the report
+// exported are the golden report, byte for byte.
+void TestWorkspace::computesAsThePageDoes()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+    QCOMPARE(workspace_->schematic()->schematicLayout().segments.size(), 5u);
+
+    services_->saveAnswers.push_back({QStringLiteral("report")});
+    QVERIFY(workspace_->exportReport());
+    QVERIFY2(services_->boxes.empty(), qPrintable(services_->informationTexts().join('|')));
+    QCOMPARE(services_->saveDialogs[0].title, "计算结果保存为");
+    const QByteArray golden = fixture(QStringLiteral("worked_example_report.dat"));
+    QFile written(QStringLiteral("report.dat"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), golden);
+
+    // Computing again names the report last exported, and shows it as written.
+    workspace_->compute();
+    QString expected = QStringDecoder("GBK").decode(golden);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    expected.chop(1);
+    QCOMPARE(workspace_->report()->lines().join('\n'), expected);
+    // The table holds the report's texts.
+    QCOMPARE(workspace_->table()->text(0, 2), "10.00");
+    QCOMPARE(workspace_->table()->text(0, 3), "80");
+    QCOMPARE(workspace_->table()->text(4, 3), "0");
+    QCOMPARE(workspace_->table()->text(4, 12), "22.59");
+    QVERIFY(!QFile::exists(QStringLiteral("data.dat")));
+}
+
+void TestWorkspace::computesAsTheUserTypes()
+{
+    workspace_->editor()->setPlainText(QString::fromLatin1(fixture(QStringLiteral("worked_example.txt"))));
+    QTRY_COMPARE(workspace_->table()->segmentCount(), 5);
+    // A sixth segment on the branch line's far end.
+    QTextCursor cursor(workspace_->editor()->document()->findBlockByNumber(2));
+    cursor.insertText(QStringLiteral("7 80 25 3 1.2 "));
+    QTRY_COMPARE(workspace_->table()->segmentCount(), 6);
+    QVERIFY(workspace_->message()->text().contains(QStringLiteral("最不利点 7")));
+    QVERIFY(services_->boxes.empty());
+}
+
+void TestWorkspace::readFailureLandsAtItsLineAndColumn()
+{
+    workspace_->editor()->setPlainText(QStringLiteral("10 160\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\n"
+                                                      "5 80 25.0 3 1.2 6 80 32 2 1.5 3\n"));
+    workspace_->compute();
+    const QString message = workspace_->message()->text();
+    QVERIFY2(message.contains(QStringLiteral("请仔细检查原数据文件是否有误")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("第3行第6列")), qPrintable(message));
+    const QList<QTextEdit::ExtraSelection> marks = workspace_->editor()->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), "25.0");
+    QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+
+    workspace_->editor()->moveCursor(QTextCursor::Start);
+    emit workspace_->message()->linkActivated(QStringLiteral("go"));
+    const QTextCursor at = workspace_->editor()->textCursor();
+    QCOMPARE(at.blockNumber(), 2);
+    QCOMPARE(at.positionInBlock(), 5);
+
+    // Mended, the mark goes.
+    QTextCursor mend = at;
+    mend.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 4);
+    mend.insertText(QStringLiteral("25"));
+    workspace_->compute();
+    QVERIFY(workspace_->editor()->extraSelections().isEmpty());
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+}
+
+void TestWorkspace::selectionFollowsTableSchematicAndEditor()
+{
+    workspace_->editor()->setPlainText(QString::fromLatin1(fixture(QStringLiteral("worked_example.txt"))));
+    workspace_->compute();
+    workspace_->resize(1200, 800);
+    workspace_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(workspace_.get()));
+
+    // Table row 3, segment 5>6: the schematic and the editor follow.
+    workspace_->table()->selectRow(2);
+    QCOMPARE(workspace_->schematic()->selectedSegment(), std::optional<std::size_t>(2));
+    QCOMPARE(workspace_->editor()->textCursor().selectedText(), "80 25 3 1.2 6");
+
+    // A click on the pipe 3>4 in the schematic.
+    NetworkSchematic* schematic = workspace_->schematic();
+    const DrawnLine& pipe = schematic->drawing().pipes[4];
+    const QPointF middle = schematic->widgetPoint({(pipe.from.x + pipe.to.x) / 2, (pipe.from.y + pipe.to.y) / 2});
+    const QRectF shown(QPointF(0, 0), QSizeF(schematic->size()));
+    QVERIFY(shown.contains(middle));
+    QTest::mouseClick(schematic, Qt::LeftButton, {}, middle.toPoint());
+    QCOMPARE(schematic->selectedSegment(), std::optional<std::size_t>(4));
+    QCOMPARE(workspace_->table()->selectedSegment(), std::optional<std::size_t>(4));
+    QCOMPARE(workspace_->editor()->textCursor().selectedText(), "0 50 10 3 4");
+
+    // The cursor on a number of segment 2>3 in the editor.
+    QTextCursor cursor(workspace_->editor()->document()->findBlockByNumber(1));
+    cursor.setPosition(cursor.position() + int(QStringLiteral("1 80 25 3.5 1.2 2 80 3").size()));
+    workspace_->editor()->setTextCursor(cursor);
+    QCOMPARE(workspace_->table()->selectedSegment(), std::optional<std::size_t>(1));
+    QCOMPARE(schematic->selectedSegment(), std::optional<std::size_t>(1));
+}
+
+void TestWorkspace::newSaveAndReopenGiveTheSameText()
+{
+    QVERIFY(workspace_->newFile());
+    const QString text = workspace_->editor()->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("10 160\n")));
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+
+    services_->saveAnswers.push_back({QStringLiteral("new.txt")});
+    QVERIFY(workspace_->save());
+    QCOMPARE(workspace_->fileName(), "new.txt");
+    QFile saved(QStringLiteral("new.txt"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QCOMPARE(bytes, text.toLatin1().replace("\n", "\r\n"));
+
+    // An edit, then New: the user is asked before it is lost.
+    workspace_->editor()->appendPlainText(QStringLiteral("8 80 25 3 1 2"));
+    services_->confirmAnswers.push_back(false);
+    QVERIFY(!workspace_->newFile());
+    QCOMPARE(services_->confirmationTexts().size(), 1);
+    QVERIFY(workspace_->editor()->toPlainText().contains(QStringLiteral("8 80 25 3 1 2")));
+
+    NetworkWorkspace reopened(*services_);
+    services_->openAnswers.push_back(QStringLiteral("new.txt"));
+    QVERIFY(reopened.openFile());
+    QCOMPARE(reopened.editor()->toPlainText(), text);
+    QVERIFY(!reopened.editor()->document()->isModified());
+    // Saved again unchanged, the file is the same.
+    QVERIFY(reopened.save());
+    QVERIFY(saved.seek(0));
+    QFile again(QStringLiteral("new.txt"));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), bytes);
+}
+
+void TestWorkspace::warningGoesToItsLine()
+{
+    workspace_->editor()->setPlainText(QStringLiteral("10 100\n1 80 25 3 1 2 80 32 3 1 3 0 50 5 1 4\n"
+                                                      "6 80 25 3 1 7 80 25 3 1 3\n"
+                                                      "8 80 25 3 1 99\n"));
+    workspace_->compute();
+    NetworkWarnings* warnings = workspace_->warnings();
+    QCOMPARE(warnings->count(), 1);
+    QVERIFY(warnings->item(0)->text().contains(QStringLiteral("第4行的支管未能连接")));
+    workspace_->editor()->moveCursor(QTextCursor::Start);
+    emit warnings->itemClicked(warnings->item(0));
+    QCOMPARE(workspace_->editor()->textCursor().blockNumber(), 3);
+    QVERIFY(services_->boxes.empty());
+}
+
+void TestWorkspace::opensFromThePage()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    SprinklerPage page(*services_);
+    services_->openAnswers.push_back(QDir::current().absoluteFilePath(QStringLiteral("data.txt")));
+    page.BitBtn2->click();
+    QCOMPARE(page.BitBtn4->text(), "管网编辑…");
+    QCOMPARE(page.BitBtn4->geometry().left(), page.BitBtn3->geometry().right() + 1 + 27);
+    page.BitBtn4->click();
+    auto* workspace = page.findChild<NetworkWorkspace*>(QStringLiteral("NetworkWorkspace"));
+    QVERIFY(workspace);
+    QVERIFY(workspace->isWindow());
+    QVERIFY(workspace->isVisible());
+    QCOMPARE(workspace->windowModality(), Qt::NonModal);
+    QCOMPARE(workspace->table()->segmentCount(), 5);
+    // A second click brings the same window forward.
+    page.BitBtn4->click();
+    QCOMPARE(page.findChildren<NetworkWorkspace*>().size(), 1);
+
+    // The window remembers its size.
+    workspace->resize(900, 600);
+    workspace->close();
+    NetworkWorkspace next(*services_);
+    QCOMPARE(next.size(), QSize(900, 600));
+}
+
+QTEST_MAIN(TestWorkspace)
+#include "tst_workspace.moc"
