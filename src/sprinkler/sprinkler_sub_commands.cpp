@@ -1,6 +1,9 @@
 #include "sprinkler_sub_commands.h"
 
 #include "compute_command.h"
+#include "schematic_drawing.h"
+#include "schematic_layout.h"
+#include "text_files.h"
 
 #include <algorithm>
 
@@ -16,6 +19,7 @@ constexpr std::string_view StandardOutputName = "标准输出";
 struct SprinklerRun {
     std::string dataFile;
     std::optional<std::string> reportFile;  // none: the report goes to standard output
+    std::optional<std::string> schematicFile;  // the calculation diagram as SVG, when asked for
 };
 
 SprinklerComputeInput computeInput(const SprinklerRun& run)
@@ -24,6 +28,7 @@ SprinklerComputeInput computeInput(const SprinklerRun& run)
     input.dataFile = run.dataFile;
     input.writeFile = run.reportFile.has_value();
     input.reportName = run.reportFile.value_or(std::string(StandardOutputName));
+    input.keepNetwork = run.schematicFile.has_value();
     return input;
 }
 
@@ -68,11 +73,25 @@ Json figuresJson(const SprinklerComputeOutcome& computed, const SprinklerRun& ru
     return json;
 }
 
+// The calculation diagram the workspace draws, laid out by the same code,
+// written as SVG; false when the file cannot be written.
+bool writeSchematic(const SolvedSprinklerNetwork& solved, const std::string& path)
+{
+    const SchematicLayout layout = layoutSchematic(solved.network.MainLine, solved.solution.MostUnfavourableNode,
+                                                   solved.solution.TotalFlow, solved.solution.InletPressure);
+    return static_cast<bool>(writeUtf8File(path, schematicSvg(layout)));
+}
+
 command::Printout printRun(const SprinklerRun& run, const command::Request& request)
 {
     SprinklerComputeOutcome computed = SprinklerComputeCommand(computeInput(run));
     command::Printout printout;
     printout.stop = computed.outcome.stop;
+    if (run.schematicFile && computed.succeeded() && computed.solved &&
+        !writeSchematic(*computed.solved, *run.schematicFile)) {
+        printout.stop = command::Stop{command::Stop::Kind::Message, SprinklerMessageText(SprinklerMessage::ReportFileFailure)};
+    }
+    computed.solved.reset();
     if (!computed.unattached.empty()) printout.warnings.push_back(UnattachedBranchesText(computed.unattached));
     if (request.json) printout.json = figuresJson(computed, run);
     else if (!run.reportFile && computed.succeeded()) printout.text = withLineFeeds(std::move(computed.report));
@@ -92,7 +111,11 @@ command::SubCommands subCommands()
                                         "write the report to this file as the page does (GBK, CR LF; \".dat\" added "
                                         "to a name without extension; an existing file is replaced) [default: print "
                                         "it to standard output in UTF-8]",
-                                        &SprinklerRun::reportFile)},
+                                        &SprinklerRun::reportFile),
+                     command::fileOption("schematic", "", "svg",
+                                         "also write the calculation diagram of the solved network to this SVG file, "
+                                         "as the network workspace draws it",
+                                         &SprinklerRun::schematicFile)},
         .argument = {{"datafile", "the network data file (*.txt)", "one data file expected"}, &SprinklerRun::dataFile},
         .singleDashWords = command::SingleDashWords::CompactedShortOptions,
         .jsonDescription = "print the report's figures as a JSON object instead of the report",

@@ -312,6 +312,14 @@ FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view
     return file.commit();
 }
 
+FileResult<std::uint64_t> writeUtf8File(const std::string& path, std::string_view utf8Text)
+{
+    AtomicFile file;
+    if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
+    if (!file.write(utf8Text) || !file.commit()) return FileFailure::CannotWrite;
+    return static_cast<std::uint64_t>(utf8Text.size());
+}
+
 FileResult<std::string> readGbkFile(const std::string& path, std::uint64_t maxBytes)
 {
     FileResult<std::string> bytes = readBytes(path, maxBytes);

@@ -88,6 +88,10 @@ private:
     bool failed_ = false;
 };
 
+// Writes a UTF-8 text as it stands (an SVG picture), as writeGbkFile writes:
+// replaced whole or left as it was, regular files only.
+FileResult<std::uint64_t> writeUtf8File(const std::string& path, std::string_view utf8Text);
+
 // The text of a GBK file in UTF-8; fails on bytes that are not GBK and on a
 // file larger than `maxBytes`.
 FileResult<std::string> readGbkFile(const std::string& path, std::uint64_t maxBytes = ReportFileLimit);

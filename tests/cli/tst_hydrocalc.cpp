@@ -152,6 +152,7 @@ private slots:
     void jsonReportsEveryEnd();
     void sprinklerReportFileIsThePagesBytes();
     void sprinklerReportOnStandardOutput();
+    void sprinklerSchematic();
     void sprinklerFailures_data();
     void sprinklerFailures();
     void reportNamesInJson_data();
@@ -492,6 +493,26 @@ void TestHydrocalc::sprinklerReportFileIsThePagesBytes()
         QCOMPARE(hydrocalc({"sprinkler", dataFile("worked_example.txt"), output}, another.path()).status, 0);
         QCOMPARE(fileBytes(another.filePath("report.dat")), fileBytes(dataFile("worked_example_report.dat")));
     }
+}
+
+// The calculation diagram beside the report: every node with its pressure,
+// laid out by the workspace's own code; the report is the same as without it.
+void TestHydrocalc::sprinklerSchematic()
+{
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", "report", "--schematic", "net.svg"},
+                              folder.path());
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.status, 0);
+    QCOMPARE(fileBytes(folder.filePath("report.dat")), fileBytes(dataFile("worked_example_report.dat")));
+    const QString svg = QString::fromUtf8(fileBytes(folder.filePath("net.svg")));
+    QVERIFY(svg.startsWith(QStringLiteral("<?xml")) || svg.startsWith(QStringLiteral("<svg")));
+    for (const char* shown : {">1<", ">2<", ">3<", ">4<", ">5<", ">6<", "10.00", "13.65", "17.57", "11.01", "14.60", "22.59"})
+        QVERIFY2(svg.contains(QLatin1String(shown)), shown);
+
+    const Run failed = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "--schematic", folder.path()});
+    QCOMPARE(failed.status, 1);
+    QCOMPARE(failed.err, "请检查输出文件是否有误\n");
 }
 
 void TestHydrocalc::sprinklerReportOnStandardOutput()
