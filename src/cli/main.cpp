@@ -7,6 +7,8 @@
 #include "page_sub_commands.h"
 #include "process_setup.h"
 
+#include "book/book_sub_command.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ int main(int argc, char* argv[])
     cli::OutputChannel err(2);
     const std::vector<std::string> given = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
-    const command::SubCommands subCommands = cli::pageSubCommands();
+    command::SubCommands subCommands = cli::pageSubCommands();
+    subCommands.push_back(book::bookSubCommand());
     int status = cli::Hydrocalc(subCommands, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);
     return status;

@@ -153,6 +153,7 @@ private slots:
     void sprinklerReportFileIsThePagesBytes();
     void sprinklerReportOnStandardOutput();
     void sprinklerSchematic();
+    void calculationBook();
     void sprinklerFailures_data();
     void sprinklerFailures();
     void reportNamesInJson_data();
@@ -513,6 +514,25 @@ void TestHydrocalc::sprinklerSchematic()
     const Run failed = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "--schematic", folder.path()});
     QCOMPARE(failed.status, 1);
     QCOMPARE(failed.err, "请检查输出文件是否有误\n");
+}
+
+// The book of the start-up calculations, with the sprinkler section of a
+// data file: the figures the pages show, as the window's HTML export holds them.
+void TestHydrocalc::calculationBook()
+{
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"book", "-o", "book.html", "--sprinkler", dataFile("worked_example.txt")}, folder.path());
+    QCOMPARE(run.err, "");
+    QCOMPARE(run.status, 0);
+    const QString html = QString::fromUtf8(fileBytes(folder.filePath("book.html")));
+    for (const char* shown : {"计算书", "水力计算表(q=5.00L/s)", "流量=5.15(L/s)", "176.18", "Q=2.38L/s", "22.59", "5.90"})
+        QVERIFY2(html.contains(QString::fromUtf8(shown)), shown);
+    // Without a data file the book holds the five pages' start-up calculations only.
+    const Run startUp = hydrocalc({"book"});
+    QCOMPARE(startUp.status, 0);
+    QVERIFY(startUp.out.contains(QStringLiteral("水力计算表(q=5.00L/s)")));
+    QVERIFY(!startUp.out.contains(QStringLiteral("22.59")));
+    QCOMPARE(hydrocalc({"book", "-o", ""}).status, 64);
 }
 
 void TestHydrocalc::sprinklerReportOnStandardOutput()
