@@ -59,16 +59,6 @@ std::optional<HydrantRefusal> firstSelectorNamingNoItem(const HydrantInput& inpu
     return std::nullopt;
 }
 
-// Only the reading of the dense jet is guarded.
-std::optional<double> guardedNumber(const std::string& text, const std::string& decimalSeparator)
-{
-    try {
-        return numeric::textToFloat(text, decimalSeparator);
-    } catch (const numeric::ConversionError&) {
-        return std::nullopt;
-    }
-}
-
 std::string resultText(const HydrantJet& jet)
 {
     return "流量=" + numeric::fixedText(jet.jetFlow, 1, 2) + "(L/s)" + "   消火栓口压力=" +
@@ -80,7 +70,7 @@ void computeJet(const HydrantInput& input, command::Outcome& outcome)
     if (const std::optional<HydrantRefusal> refusal = firstSelectorNamingNoItem(input)) {
         return refuse(outcome, *refusal);
     }
-    const std::optional<double> denseJetLength = guardedNumber(input.denseJetLength, input.decimalSeparator);
+    const std::optional<double> denseJetLength = numeric::guardedTextToFloat(input.denseJetLength, input.decimalSeparator);
     if (!denseJetLength) return refuse(outcome, HydrantRefusal::NotANumber);
 
     const HoseAndNozzleItems items{input.hoseMaterial, input.hoseDiameter, input.hoseLength, input.nozzle};

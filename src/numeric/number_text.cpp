@@ -239,4 +239,13 @@ std::string integerText(long long value)
     return std::to_string(value);
 }
 
+std::optional<double> guardedTextToFloat(std::string_view text, std::string_view decimalSeparator)
+{
+    try {
+        return textToFloat(text, decimalSeparator);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace numeric

@@ -3,6 +3,7 @@
 #include "real.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace numeric {
 // ConversionError with the text as typed. A value too small for a double
 // underflows quietly towards zero.
 double textToFloat(std::string_view text, std::string_view decimalSeparator = ".");
+// The guarded reading of a box: nothing where textToFloat would throw the
+// conversion error, so that the page shows its own message instead.
+std::optional<double> guardedTextToFloat(std::string_view text, std::string_view decimalSeparator = ".");
 
 // The fixed-point text w:d of a real: at least `width` characters (blanks on
 // the left, never cut), `decimals` decimals rounded half up from the value's

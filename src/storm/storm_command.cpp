@@ -47,17 +47,7 @@ void refuse(command::Outcome& outcome, StormRefusal refusal)
 }
 
 // Every box of the page is read guarded: a text that is not a number is
-// refused with the page's own message.
-std::optional<double> guardedNumber(const std::string& text, const std::string& decimalSeparator)
-{
-    try {
-        return numeric::textToFloat(text, decimalSeparator);
-    } catch (const numeric::ConversionError&) {
-        return std::nullopt;
-    }
-}
-
-// The boxes are read in the order A1, C, b, n, t, P, F, psi; the first that
+// refused with the page's own message. The boxes are read in the order A1, C, b, n, t, P, F, psi; the first that
 // is not a number ends the reading, and the boxes after it are not read.
 std::optional<RainfallInputs> readRainfallInputs(const StormRainfallInput& input)
 {
@@ -65,7 +55,7 @@ std::optional<RainfallInputs> readRainfallInputs(const StormRainfallInput& input
                                                   &input.t,  &input.P, &input.F, &input.psi};
     std::array<double, 8> values{};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const std::optional<double> value = guardedNumber(*boxes[i], input.decimalSeparator);
+        const std::optional<double> value = numeric::guardedTextToFloat(*boxes[i], input.decimalSeparator);
         if (!value) return std::nullopt;
         values[i] = *value;
     }
@@ -94,7 +84,7 @@ void computeRainfall(const StormRainfallInput& input, command::Outcome& outcome)
 // Row 0 of the grid names the diameters, 300 mm in column 1 on.
 void computeSewerTable(const StormSewerInput& input, command::Outcome& outcome)
 {
-    const std::optional<double> slope = guardedNumber(input.slope, input.decimalSeparator);
+    const std::optional<double> slope = numeric::guardedTextToFloat(input.slope, input.decimalSeparator);
     if (!slope) return refuse(outcome, StormRefusal::NotANumber);
     const SewerTableOrRefusal table = StormSewerTable(*slope);
     if (const auto* refusal = std::get_if<StormRefusal>(&table)) return refuse(outcome, *refusal);

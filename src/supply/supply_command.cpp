@@ -39,16 +39,6 @@ std::string_view separatorOf(const SupplyInput& input)
     return input.decimalSeparator.empty() ? std::string_view(".") : std::string_view(input.decimalSeparator);
 }
 
-// The guarded reading of a box: nothing where the text is not a number.
-std::optional<double> guardedNumber(const std::string& text, std::string_view separator)
-{
-    try {
-        return numeric::textToFloat(text, separator);
-    } catch (const numeric::ConversionError&) {
-        return std::nullopt;
-    }
-}
-
 // The flow box is an input box too, so the flow is written in the regional
 // notation and reads back as exactly the flow shown.
 std::string regionalFixedText(double value, std::string_view separator)
@@ -80,7 +70,7 @@ void fillTable(command::Outcome& outcome, double flow, const SupplyPipeMaterial&
 // the text written, or nothing where the page refuses.
 std::optional<std::string> writeFlowFromFixtureUnits(command::Outcome& outcome, const SupplyInput& input)
 {
-    const std::optional<double> fixtureUnits = guardedNumber(input.fixtureUnits, separatorOf(input));
+    const std::optional<double> fixtureUnits = numeric::guardedTextToFloat(input.fixtureUnits, separatorOf(input));
     if (!fixtureUnits) {
         refuse(outcome, SupplyRefusal::NotANumber);
         return std::nullopt;
@@ -111,7 +101,7 @@ command::Outcome SupplyCommand(const SupplyInput& input)
             if (!written) return;
             flowText = std::move(*written);
         }
-        const std::optional<double> flow = guardedNumber(flowText, separatorOf(input));
+        const std::optional<double> flow = numeric::guardedTextToFloat(flowText, separatorOf(input));
         if (!flow) return refuse(outcome, SupplyRefusal::NotANumber);
         if (const auto refusal = SupplyTableRefusal(*flow)) return refuse(outcome, *refusal);
         outcome.text(Caption, "水力计算表(q=" + numeric::fixedText(*flow, 1, 2) + "L/s)", {{"flow", *flow}});
