@@ -2,6 +2,7 @@
 
 #include "data_file_reader.h"
 #include "hydraulic_solution.h"
+#include "report_file.h"
 #include "report_name.h"
 #include "result_report.h"
 #include "text_files.h"
@@ -100,6 +101,21 @@ bool formReport(const SolvedNetwork& solved, command::Outcome& outcome, Sprinkle
     }
 }
 
+// Forms the report straight into its file, a piece at a time: for a report
+// nobody shows. An operating area of 0 ends with the report-file message
+// before the file is touched.
+void streamReport(const SolvedNetwork& solved, command::Outcome& outcome, SprinklerComputeOutcome& result)
+{
+    try {
+        result.figures = figuresOf(solved);
+        if (writeReportFile(result.reportFile, shownReportName(result.reportFile), solved.network, solved.solution))
+            return;
+    } catch (const numeric::FloatFault&) {
+    }
+    result.figures.reset();
+    outcome.message(text(Text::ReportFileFailure));
+}
+
 void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome, SprinklerComputeOutcome& result)
 {
     // The network lives for these steps only.
@@ -114,6 +130,11 @@ void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome,
     }
     result.reportFile = std::move(*name);
 
+    if (input.writeFile && !input.keepReport) {
+        streamReport(*solved, outcome, result);
+        if (input.keepNetwork && !outcome.stop) result.solved = std::make_shared<const SolvedNetwork>(std::move(*solved));
+        return;
+    }
     if (!formReport(*solved, outcome, result)) return;
     if (input.keepNetwork) result.solved = std::make_shared<const SolvedNetwork>(std::move(*solved));
     solved.reset();

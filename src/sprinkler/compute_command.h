@@ -40,6 +40,9 @@ struct SprinklerComputeInput {
     bool writeFile = true;
     // Keep the solved network in the outcome, for a view that draws it.
     bool keepNetwork = false;
+    // False: the report is written a piece at a time as it is formed, never
+    // held whole, and `report` stays empty (hydrocalc -o shows nothing).
+    bool keepReport = true;
 };
 
 // A network with its solution.

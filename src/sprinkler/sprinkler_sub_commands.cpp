@@ -29,6 +29,9 @@ SprinklerComputeInput computeInput(const SprinklerRun& run)
     input.writeFile = run.reportFile.has_value();
     input.reportName = run.reportFile.value_or(std::string(StandardOutputName));
     input.keepNetwork = run.schematicFile.has_value();
+    // A report written to a file is not printed: it goes to the file as it
+    // is formed.
+    input.keepReport = !run.reportFile.has_value();
     return input;
 }
 
