@@ -2,9 +2,15 @@
 
 #include "command/outcome.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace drainage {
+
+// The items of the page's selectors, in the order of their item indexes.
+inline constexpr std::array<std::string_view, 2> DrainMaterialItems{"塑料管", "铸铁管"};
+inline constexpr std::array<std::string_view, 6> DrainSizeItems{"DN50", "DN75", "DN100", "DN125", "DN150", "DN200"};
 
 // What the drainage page's controls hold, as typed. The defaults are what the
 // controls hold once the window has opened: "塑料管" DN100 with the form's

@@ -76,12 +76,9 @@ void DrainagePage::buildPipeInputs()
     const DrainageInput defaults;
     GroupBox13 = form::groupBox(GroupBox10, "GroupBox13", QStringLiteral("水力计算要素"), {432, 25, 158, 126});
     Lbw5 = form::label(GroupBox13, "Lbw5", QStringLiteral("管材:"), {24, 21, 25, 13});
-    Cbw1 = form::pickList(GroupBox13, "Cbw1", {QStringLiteral("塑料管"), QStringLiteral("铸铁管")}, {72, 16, 80, 22});
+    Cbw1 = form::pickList(GroupBox13, "Cbw1", form::itemList(DrainMaterialItems), {72, 16, 80, 22});
     Lbw6 = form::label(GroupBox13, "Lbw6", QStringLiteral("管径："), {24, 46, 33, 13});
-    Cbw2 = form::pickList(GroupBox13, "Cbw2",
-                          {QStringLiteral("DN50"), QStringLiteral("DN75"), QStringLiteral("DN100"),
-                           QStringLiteral("DN125"), QStringLiteral("DN150"), QStringLiteral("DN200")},
-                          {73, 43, 80, 22});
+    Cbw2 = form::pickList(GroupBox13, "Cbw2", form::itemList(DrainSizeItems), {73, 43, 80, 22});
     Lbw7 = form::label(GroupBox13, "Lbw7", QStringLiteral("管坡："), {24, 77, 33, 13});
     Edw4 = form::editBox(GroupBox13, "Edw4", toQString(defaults.slope), {73, 71, 77, 21});
     Lbw8 = form::label(GroupBox13, "Lbw8", QStringLiteral("h/D:"), {24, 104, 22, 13});

@@ -83,9 +83,10 @@ command::SubCommands subCommands()
                 command::textOption("alpha", "系数a: coefficient of the design-flow formula", &Input::alpha),
                 command::textOption("fixture-units", "总当量数Np: total fixture units", &Input::fixtureUnits),
                 command::textOption("qmax", "qmax(L/s): largest discharge of one fixture", &Input::largestDischarge),
-                command::itemOption("material", "管材: 0 塑料管, 1 铸铁管", &Input::material, {"塑料管", "铸铁管"}),
+                command::itemOption("material", "管材: 0 塑料管, 1 铸铁管", &Input::material,
+                                    {DrainMaterialItems.begin(), DrainMaterialItems.end()}),
                 command::itemOption("size", "管径: 0-5 or DN50 ... DN200; presets slope and fullness as picking it does",
-                                    &Input::size, {"DN50", "DN75", "DN100", "DN125", "DN150", "DN200"})
+                                    &Input::size, {DrainSizeItems.begin(), DrainSizeItems.end()})
                     .presetting(presetSlopeAndFullness),
                 command::textOption("slope", "管坡: pipe slope", &Input::slope),
                 command::textOption("fullness", "h/D: fullness", &Input::fullness),

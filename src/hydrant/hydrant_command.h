@@ -2,11 +2,19 @@
 
 #include "command/outcome.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // The hydrant page's calculation as a command: the jet flow and the pressure
 // needed at the hydrant outlet for the chosen hose, nozzle and dense jet.
 namespace hydrant {
+
+// The items of the page's selectors, in the order of their item indexes.
+inline constexpr std::array<std::string_view, 2> HoseMaterialItems{"麻织", "衬胶"};
+inline constexpr std::array<std::string_view, 3> HoseDiameterItems{"50mm", "65mm", "80mm"};
+inline constexpr std::array<std::string_view, 2> HoseLengthItems{"20m", "25m"};
+inline constexpr std::array<std::string_view, 4> NozzleItems{"13mm", "16mm", "19mm", "22mm"};
 
 // What the page's controls hold when its button is pressed, as typed. The
 // defaults are what they hold once the window's start-up has made its

@@ -86,16 +86,13 @@ void HydrantPage::buildHoseAndNozzleSelectors()
 {
     GroupBox4 = form::groupBox(GroupBox3, "GroupBox4", QStringLiteral("基本数据"), {328, 28, 225, 145});
     Lbx1 = form::label(GroupBox4, "Lbx1", QStringLiteral("龙带材质："), {25, 22, 55, 13});
-    Cbx1 = editableList(GroupBox4, "Cbx1", {QStringLiteral("麻织"), QStringLiteral("衬胶")}, {104, 18, 80, 21});
+    Cbx1 = editableList(GroupBox4, "Cbx1", form::itemList(hydrant::HoseMaterialItems), {104, 18, 80, 21});
     Lbx2 = form::label(GroupBox4, "Lbx2", QStringLiteral("龙带直径："), {26, 55, 55, 13});
-    Cbx2 = editableList(GroupBox4, "Cbx2", {QStringLiteral("50mm"), QStringLiteral("65mm"), QStringLiteral("80mm")},
-                        {104, 50, 80, 21});
+    Cbx2 = editableList(GroupBox4, "Cbx2", form::itemList(hydrant::HoseDiameterItems), {104, 50, 80, 21});
     Lbx3 = form::label(GroupBox4, "Lbx3", QStringLiteral("龙带长度："), {25, 85, 55, 13});
-    Cbx3 = editableList(GroupBox4, "Cbx3", {QStringLiteral("20m"), QStringLiteral("25m")}, {104, 81, 80, 21});
+    Cbx3 = editableList(GroupBox4, "Cbx3", form::itemList(hydrant::HoseLengthItems), {104, 81, 80, 21});
     Lbx4 = form::label(GroupBox4, "Lbx4", QStringLiteral("水抢口径："), {25, 116, 55, 13});
-    Cbx4 = editableList(GroupBox4, "Cbx4",
-                        {QStringLiteral("13mm"), QStringLiteral("16mm"), QStringLiteral("19mm"), QStringLiteral("22mm")},
-                        {105, 111, 80, 21});
+    Cbx4 = editableList(GroupBox4, "Cbx4", form::itemList(hydrant::NozzleItems), {105, 111, 80, 21});
 }
 
 // The dense-jet length and the button come first, then the memo, the

@@ -39,12 +39,14 @@ command::SubCommands subCommands()
         .startUp = Input{},
         .options =
             {
-                command::itemOption("hose-material", "龙带材质: 0 麻织, 1 衬胶", &Input::hoseMaterial, {"麻织", "衬胶"}),
+                command::itemOption("hose-material", "龙带材质: 0 麻织, 1 衬胶", &Input::hoseMaterial,
+                                    {HoseMaterialItems.begin(), HoseMaterialItems.end()}),
                 command::itemOption("hose-diameter", "龙带直径: 0 50mm, 1 65mm, 2 80mm", &Input::hoseDiameter,
-                                    {"50mm", "65mm", "80mm"}),
-                command::itemOption("hose-length", "龙带长度: 0 20m, 1 25m", &Input::hoseLength, {"20m", "25m"}),
+                                    {HoseDiameterItems.begin(), HoseDiameterItems.end()}),
+                command::itemOption("hose-length", "龙带长度: 0 20m, 1 25m", &Input::hoseLength,
+                                    {HoseLengthItems.begin(), HoseLengthItems.end()}),
                 command::itemOption("nozzle", "水抢口径: 0 13mm, 1 16mm, 2 19mm, 3 22mm", &Input::nozzle,
-                                    {"13mm", "16mm", "19mm", "22mm"}),
+                                    {NozzleItems.begin(), NozzleItems.end()}),
                 command::textOption("jet-length", "充实水柱长度(m): length of the dense jet", &Input::denseJetLength),
             },
         .command =

@@ -2,11 +2,18 @@
 
 #include "command/outcome.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // The storm page's two calculations as commands: the design rainfall
 // intensity and storm flow, and the full-bore capacity table of the sewers.
 namespace storm {
+
+// The sewer grid's headings as the window's start-up writes them: the
+// quantities down column 0 and the diameters along row 0.
+inline constexpr std::array<std::string_view, 3> SewerRowHeadings{"管径(mm)", "流量(l/s)", "流速(m/s)"};
+inline constexpr std::array<std::string_view, 8> SewerDiameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
 
 // What the boxes of the rainfall group hold when its button is pressed, as
 // typed; the defaults are the texts the window is created with.

@@ -98,13 +98,10 @@ void StormPage::connectButtons()
 // diameters along row 0, which name the pipes the calculation fills.
 void StormPage::setStartupDefaults()
 {
-    form::setCell(StringGrid2, 0, 0, QStringLiteral("管径(mm)"));
-    form::setCell(StringGrid2, 0, 1, QStringLiteral("流量(l/s)"));
-    form::setCell(StringGrid2, 0, 2, QStringLiteral("流速(m/s)"));
-    const QStringList diameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
-    for (int column = 1; column <= diameters.size(); ++column) {
-        form::setCell(StringGrid2, column, 0, diameters[column - 1]);
-    }
+    for (std::size_t row = 0; row < storm::SewerRowHeadings.size(); ++row)
+        form::setCell(StringGrid2, 0, static_cast<int>(row), toQString(storm::SewerRowHeadings[row]));
+    for (std::size_t column = 0; column < storm::SewerDiameters.size(); ++column)
+        form::setCell(StringGrid2, static_cast<int>(column) + 1, 0, toQString(storm::SewerDiameters[column]));
 }
 
 storm::StormRainfallInput StormPage::rainfallInput() const

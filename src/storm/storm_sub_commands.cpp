@@ -12,11 +12,6 @@ namespace {
 using command::Json;
 using command::Outcome;
 
-// The sewer grid's headings as the window's start-up writes them: the
-// quantities down column 0 and the diameters along row 0.
-constexpr std::array<std::string_view, 3> SewerRowHeadings{"管径(mm)", "流量(l/s)", "流速(m/s)"};
-constexpr std::array<std::string_view, 8> SewerDiameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
-
 std::vector<std::string> rainfallLines(const Outcome& outcome, const StormRainfallInput&)
 {
     const command::Output* memo = outcome.find("Memo2");

@@ -39,6 +39,14 @@ QGroupBox* groupBox(QWidget* parent, const char* name, const QString& caption, R
 QLabel* label(QWidget* parent, const char* name, const QString& caption, Rect r);
 QLineEdit* editBox(QWidget* parent, const char* name, const QString& text, Rect r, bool readOnly = false);
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items, Rect r);
+// A selector's items from a table of UTF-8 texts.
+template <class Texts>
+QStringList itemList(const Texts& texts)
+{
+    QStringList items;
+    for (const auto& text : texts) items << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return items;
+}
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, Rect r);
 // Check boxes and radio buttons keep their given rectangle unless their text
 // needs more room; then they grow to the right and downwards just enough.
