@@ -21,11 +21,7 @@ std::string programVersion()
 
 std::optional<double> boxNumber(const std::string& text, std::string_view decimalSeparator)
 {
-    try {
-        return numeric::textToFloat(text, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return numeric::guardedTextToFloat(text, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
 }
 
 void addStop(Section& section, const command::Outcome& outcome)

@@ -1,6 +1,5 @@
 #include "box_number.h"
 
-#include "numeric/faults.h"
 #include "numeric/number_text.h"
 
 #include <QLocale>
@@ -8,20 +7,6 @@
 QString regionalDecimalSeparator()
 {
     return QLocale().decimalPoint();
-}
-
-double boxNumber(const QString& text)
-{
-    return numeric::textToFloat(text.toStdString(), regionalDecimalSeparator().toStdString());
-}
-
-std::optional<double> guardedBoxNumber(const QString& text)
-{
-    try {
-        return boxNumber(text);
-    } catch (const numeric::ConversionError&) {
-        return std::nullopt;
-    }
 }
 
 QString fixedQText(long double value, int width, int decimals)

@@ -2,15 +2,10 @@
 
 #include <QString>
 
-#include <optional>
 #include <string_view>
 
-// Reading a number from a box with the user's regional decimal separator,
-// and the fixed-point text w:d as a QString.
-double boxNumber(const QString& text);
-// The guarded reading: nothing when the text is not a number or lies beyond
-// the double range, where the page shows its own message.
-std::optional<double> guardedBoxNumber(const QString& text);
+// The user's regional decimal separator, with which the commands read the
+// boxes, and the fixed-point text w:d as a QString.
 QString regionalDecimalSeparator();
 QString fixedQText(long double value, int width, int decimals);
 
