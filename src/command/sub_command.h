@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,7 +19,8 @@
 // describes its own sub-commands; hydrocalc parses, helps and prints from
 // these descriptions alone. The texts of a description (names, summaries,
 // descriptions, items) are literals or constant tables of the page, held as
-// views: describing every sub-command for the help costs next to nothing.
+// views (only an option's name is held, so that another sub-command can offer
+// it under a prefix): describing every sub-command costs next to nothing.
 namespace command {
 
 // How an option's value is given, named for the control it stands for.
@@ -34,7 +36,7 @@ enum class OptionKind {
 enum class SingleDashWords { LongOptions, CompactedShortOptions };
 
 struct Option {
-    std::string_view name;       // the long name, without dashes: "fixture-units", "c", "output"
+    std::string name;            // the long name, without dashes: "fixture-units", "c", "output", "supply-flow"
     std::string_view shortName;  // a one-letter alias, or empty: "o"
     OptionKind kind = OptionKind::Text;
     std::string_view valueName;  // as the help shows it: "text", "item", "yes|no", "name", "report"
@@ -112,8 +114,9 @@ struct InputOption {
     Option option;  // its shownDefault is filled from the start-up input
     // The default as the help shows it, read from the start-up input.
     std::function<std::optional<std::string>(const Input&)> shownDefault;
-    // Puts a value into the input, or says why it cannot.
-    std::function<std::optional<UsageProblem>(Input&, std::string_view)> set;
+    // Puts a value into the input, or says what is wrong with it ("no item
+    // '11'"); the usage problem names the option as it was offered.
+    std::function<std::optional<std::string>(Input&, std::string_view)> set;
 
     // A selector whose picking presets other inputs, as its change handler
     // does on the page: run after the value is set.
@@ -159,6 +162,17 @@ struct PageSubCommand {
 };
 template <class Input>
 SubCommand describe(PageSubCommand<Input> page);
+
+// A page sub-command's options offered by another sub-command under a prefix
+// ("supply-" + "material": --supply-material sets what supply --material
+// sets), with the same descriptions and defaults.
+template <class Input>
+std::vector<Option> offeredOptions(const PageSubCommand<Input>& page, std::string_view prefix);
+// The page's start-up input with the offered options' values set; the values
+// are those of the offered options, in their order.
+template <class Input>
+std::variant<UsageProblem, Input> offeredInput(const PageSubCommand<Input>& page, std::string_view prefix,
+                                               std::span<const std::optional<std::string>> values);
 
 // Any other sub-command: the run itself forms the printout.
 template <class Input>

@@ -10,7 +10,7 @@ template <class Input>
 InputOption<Input> InputOption<Input>::presetting(std::function<void(Input&)> preset) &&
 {
     set = [set = std::move(set), preset = std::move(preset)](Input& input, std::string_view value) {
-        std::optional<UsageProblem> problem = set(input, value);
+        std::optional<std::string> problem = set(input, value);
         if (!problem) preset(input);
         return problem;
     };
@@ -20,9 +20,9 @@ InputOption<Input> InputOption<Input>::presetting(std::function<void(Input&)> pr
 template <class Input>
 InputOption<Input> textOption(std::string_view name, std::string_view description, std::string Input::*field)
 {
-    return {Option{name, {}, OptionKind::Text, "text", description, {}, {}},
+    return {Option{std::string(name), {}, OptionKind::Text, "text", description, {}, {}},
             [field](const Input& input) -> std::optional<std::string> { return quotedDefault(input.*field); },
-            [field](Input& input, std::string_view value) -> std::optional<UsageProblem> {
+            [field](Input& input, std::string_view value) -> std::optional<std::string> {
                 input.*field = std::string(value);
                 return std::nullopt;
             }};
@@ -32,14 +32,14 @@ template <class Input>
 InputOption<Input> itemOption(std::string_view name, std::string_view description, int Input::*field,
                               std::vector<std::string_view> items)
 {
-    Option option{name, {}, OptionKind::Item, "item", description, {}, {}};
+    Option option{std::string(name), {}, OptionKind::Item, "item", description, {}, {}};
     return {option,
             [field, items](const Input& input) -> std::optional<std::string> {
                 return itemDefault(input.*field, items);
             },
-            [field, items, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
+            [field, items](Input& input, std::string_view value) -> std::optional<std::string> {
                 const std::optional<int> item = itemByIndexOrText(value, items);
-                if (!item) return optionProblem(name, "no item '" + std::string(value) + "'");
+                if (!item) return "no item '" + std::string(value) + "'";
                 input.*field = *item;
                 return std::nullopt;
             }};
@@ -48,12 +48,12 @@ InputOption<Input> itemOption(std::string_view name, std::string_view descriptio
 template <class Input>
 InputOption<Input> switchOption(std::string_view name, std::string_view description, bool Input::*field)
 {
-    Option option{name, {}, OptionKind::Switch, "yes|no", description, {}, {}};
+    Option option{std::string(name), {}, OptionKind::Switch, "yes|no", description, {}, {}};
     return {option,
             [field](const Input& input) -> std::optional<std::string> { return switchDefault(input.*field); },
-            [field, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
+            [field](Input& input, std::string_view value) -> std::optional<std::string> {
                 const std::optional<bool> checked = switchWord(value);
-                if (!checked) return optionProblem(name, "'" + std::string(value) + "' is neither yes nor no");
+                if (!checked) return "'" + std::string(value) + "' is neither yes nor no";
                 input.*field = *checked;
                 return std::nullopt;
             }};
@@ -63,16 +63,16 @@ template <class Input>
 InputOption<Input> choiceOption(std::string_view name, std::string_view description, int Input::*field,
                                 std::vector<Choice> choices)
 {
-    Option option{name, {}, OptionKind::Choice, "name", description, {}, {}};
+    Option option{std::string(name), {}, OptionKind::Choice, "name", description, {}, {}};
     for (const Choice& choice : choices) option.choices.emplace_back(choice.name, choice.caption);
     return {option,
             [field, choices](const Input& input) -> std::optional<std::string> {
                 return choiceDefault(input.*field, choices);
             },
             [field, choices, name = option.name](Input& input,
-                                                 std::string_view value) -> std::optional<UsageProblem> {
+                                                 std::string_view value) -> std::optional<std::string> {
                 const std::optional<int> choice = choiceByNameOrCaption(value, choices);
-                if (!choice) return optionProblem(name, "no " + std::string(name) + " '" + std::string(value) + "'");
+                if (!choice) return "no " + std::string(name) + " '" + std::string(value) + "'";
                 input.*field = *choice;
                 return std::nullopt;
             }};
@@ -82,10 +82,10 @@ template <class Input>
 InputOption<Input> fileOption(std::string_view name, std::string_view shortName, std::string_view valueName,
                               std::string_view description, std::optional<std::string> Input::*field)
 {
-    Option option{name, shortName, OptionKind::Text, valueName, description, std::nullopt, {}};
+    Option option{std::string(name), shortName, OptionKind::Text, valueName, description, std::nullopt, {}};
     return {option, [](const Input&) -> std::optional<std::string> { return std::nullopt; },
-            [field, name = option.name](Input& input, std::string_view value) -> std::optional<UsageProblem> {
-                if (value.empty()) return optionProblem(name, "no file name given");
+            [field](Input& input, std::string_view value) -> std::optional<std::string> {
+                if (value.empty()) return std::string("no file name given");
                 input.*field = std::string(value);
                 return std::nullopt;
             }};
@@ -96,24 +96,30 @@ namespace detail {
 // The start-up input with every given value set, in the order of the
 // options (so a selector's preset comes before the boxes it presets), or
 // the first value refused.
+// The options are offered under the prefix of their names (empty for the
+// page's own sub-command), which the usage problem names.
 template <class Input>
 std::variant<UsageProblem, Input> inputOf(const Input& startUp, const std::vector<InputOption<Input>>& options,
-                                          const Request& request)
+                                          std::span<const std::optional<std::string>> values,
+                                          std::string_view prefix = {})
 {
     Input input = startUp;
-    for (std::size_t i = 0; i < options.size() && i < request.values.size(); ++i) {
-        if (!request.values[i]) continue;
-        if (std::optional<UsageProblem> problem = options[i].set(input, *request.values[i])) return *problem;
+    for (std::size_t i = 0; i < options.size() && i < values.size(); ++i) {
+        if (!values[i]) continue;
+        if (std::optional<std::string> problem = options[i].set(input, *values[i]))
+            return optionProblem(std::string(prefix) + options[i].option.name, *problem);
     }
     return input;
 }
 
 template <class Input>
-std::vector<Option> optionsOf(const std::vector<InputOption<Input>>& options, const Input& startUp)
+std::vector<Option> optionsOf(const std::vector<InputOption<Input>>& options, const Input& startUp,
+                              std::string_view prefix = {})
 {
     std::vector<Option> described;
     for (const InputOption<Input>& option : options) {
         described.push_back(option.option);
+        described.back().name.insert(0, prefix);
         described.back().shownDefault = option.shownDefault(startUp);
     }
     return described;
@@ -129,7 +135,7 @@ SubCommand describe(PageSubCommand<Input> page)
     described.summary = page.summary;
     described.options = detail::optionsOf(page.options, page.startUp);
     described.run = [page = std::move(page)](const Request& request) -> std::variant<UsageProblem, Printout> {
-        std::variant<UsageProblem, Input> input = detail::inputOf(page.startUp, page.options, request);
+        std::variant<UsageProblem, Input> input = detail::inputOf(page.startUp, page.options, request.values);
         if (UsageProblem* problem = std::get_if<UsageProblem>(&input)) return *problem;
         const Input& given = std::get<Input>(input);
         const Outcome outcome = page.command(given, request.decimalSeparator);
@@ -146,6 +152,19 @@ SubCommand describe(PageSubCommand<Input> page)
 }
 
 template <class Input>
+std::vector<Option> offeredOptions(const PageSubCommand<Input>& page, std::string_view prefix)
+{
+    return detail::optionsOf(page.options, page.startUp, prefix);
+}
+
+template <class Input>
+std::variant<UsageProblem, Input> offeredInput(const PageSubCommand<Input>& page, std::string_view prefix,
+                                               std::span<const std::optional<std::string>> values)
+{
+    return detail::inputOf(page.startUp, page.options, values, prefix);
+}
+
+template <class Input>
 SubCommand describe(FileSubCommand<Input> file)
 {
     SubCommand described;
@@ -156,7 +175,7 @@ SubCommand describe(FileSubCommand<Input> file)
     described.singleDashWords = file.singleDashWords;
     described.jsonDescription = file.jsonDescription;
     described.run = [file = std::move(file)](const Request& request) -> std::variant<UsageProblem, Printout> {
-        std::variant<UsageProblem, Input> input = detail::inputOf(file.startUp, file.options, request);
+        std::variant<UsageProblem, Input> input = detail::inputOf(file.startUp, file.options, request.values);
         if (UsageProblem* problem = std::get_if<UsageProblem>(&input)) return *problem;
         Input& given = std::get<Input>(input);
         if (!request.argument) return UsageProblem{std::string(file.argument.argument.countProblem)};

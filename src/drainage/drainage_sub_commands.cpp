@@ -70,11 +70,10 @@ Json resultJson(const Outcome& outcome, const DrainageInput& input)
 
 }  // namespace
 
-command::SubCommands subCommands()
+command::PageSubCommand<DrainageInput> drainageSubCommand()
 {
     using Input = DrainageInput;
-    command::SubCommands described;
-    described.push_back(command::describe<Input>({
+    return {
         .name = "drainage",
         .summary = "室内污水系统: design drainage flow and partial-flow capacity of a drain",
         .startUp = Input{},
@@ -98,8 +97,12 @@ command::SubCommands subCommands()
             },
         .lines = resultLines,
         .json = resultJson,
-    }));
-    return described;
+    };
+}
+
+command::SubCommands subCommands()
+{
+    return {command::describe(drainageSubCommand())};
 }
 
 }  // namespace drainage

@@ -29,11 +29,10 @@ Json resultJson(const Outcome& outcome, const HydrantInput&)
 
 }  // namespace
 
-command::SubCommands subCommands()
+command::PageSubCommand<HydrantInput> hydrantSubCommand()
 {
     using Input = HydrantInput;
-    command::SubCommands described;
-    described.push_back(command::describe<Input>({
+    return {
         .name = "hydrant",
         .summary = "消火栓系统: jet flow and pressure at the hydrant outlet",
         .startUp = Input{},
@@ -56,8 +55,12 @@ command::SubCommands subCommands()
             },
         .lines = resultLines,
         .json = resultJson,
-    }));
-    return described;
+    };
+}
+
+command::SubCommands subCommands()
+{
+    return {command::describe(hydrantSubCommand())};
 }
 
 }  // namespace hydrant

@@ -80,12 +80,10 @@ Json sewerJson(const Outcome& outcome, const StormSewerInput& input)
 
 }  // namespace
 
-command::SubCommands subCommands()
+command::PageSubCommand<StormRainfallInput> rainfallSubCommand()
 {
     using Rainfall = StormRainfallInput;
-    using Sewer = StormSewerInput;
-    command::SubCommands described;
-    described.push_back(command::describe<Rainfall>({
+    return {
             .name = "storm",
             .summary = "室外雨水管计算: design rainfall intensity and storm flow",
             .startUp = Rainfall{},
@@ -107,8 +105,13 @@ command::SubCommands subCommands()
                 },
             .lines = rainfallLines,
             .json = rainfallJson,
-        }));
-    described.push_back(command::describe<Sewer>({
+        };
+}
+
+command::PageSubCommand<StormSewerInput> sewerSubCommand()
+{
+    using Sewer = StormSewerInput;
+    return {
             .name = "sewer",
             .summary = "室外雨水管计算: full-bore capacity and velocity of the storm sewers",
             .startUp = Sewer{},
@@ -120,8 +123,12 @@ command::SubCommands subCommands()
                 },
             .lines = sewerLines,
             .json = sewerJson,
-        }));
-    return described;
+        };
+}
+
+command::SubCommands subCommands()
+{
+    return {command::describe(rainfallSubCommand()), command::describe(sewerSubCommand())};
 }
 
 }  // namespace storm

@@ -113,11 +113,10 @@ Json tableJson(const Outcome& outcome, const SupplyInput& input)
 
 }  // namespace
 
-command::SubCommands subCommands()
+command::PageSubCommand<SupplyInput> supplySubCommand()
 {
     using Input = SupplyInput;
-    command::SubCommands described;
-    described.push_back(command::describe<Input>({
+    return {
         .name = "supply",
         .summary = "生活给水系统: design flow and the hydraulic table of the chosen pipe material",
         .startUp = Input{},
@@ -140,8 +139,12 @@ command::SubCommands subCommands()
             },
         .lines = tableLines,
         .json = tableJson,
-    }));
-    return described;
+    };
+}
+
+command::SubCommands subCommands()
+{
+    return {command::describe(supplySubCommand())};
 }
 
 }  // namespace supply

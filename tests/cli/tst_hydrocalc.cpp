@@ -154,6 +154,8 @@ private slots:
     void sprinklerReportOnStandardOutput();
     void sprinklerSchematic();
     void calculationBook();
+    void bookOfGivenValues_data();
+    void bookOfGivenValues();
     void sprinklerFailures_data();
     void sprinklerFailures();
     void reportNamesInJson_data();
@@ -533,6 +535,53 @@ void TestHydrocalc::calculationBook()
     QVERIFY(startUp.out.contains(QStringLiteral("水力计算表(q=5.00L/s)")));
     QVERIFY(!startUp.out.contains(QStringLiteral("22.59")));
     QCOMPARE(hydrocalc({"book", "-o", ""}).status, 64);
+    // A value an offered option refuses, or a section that is none, is a usage error.
+    QCOMPARE(hydrocalc({"book", "--hydrant-nozzle", "9"}).err,
+             "hydrocalc: --hydrant-nozzle: no item '9' (try 'hydrocalc book --help')\n");
+    QCOMPARE(hydrocalc({"book", "--sections", "supply,pump"}).status, 64);
+    QCOMPARE(hydrocalc({"book", "--sections", "sprinkler"}).status, 64);
+}
+
+// Each page's options offered by the book under the page's name: the book's
+// section of the values given holds every text the page's own sub-command
+// shows for them, and the message where it stopped.
+void TestHydrocalc::bookOfGivenValues_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("supply, a flow as typed") << "supply" << QStringList{"--by-fixture-units", "no", "--flow", "2",
+                                                                         "--material", "Rbjppr"};
+    QTest::newRow("supply, by fixture units") << "supply" << QStringList{"--category", "3", "--fixture-units", "250",
+                                                                          "--flush-valve", "yes"};
+    QTest::newRow("supply, stopped") << "supply" << QStringList{"--by-fixture-units", "no", "--flow", "abc"};
+    QTest::newRow("drainage, a size presets slope and fullness") << "drainage" << QStringList{"--size", "DN150",
+                                                                                              "--fixture-units", "60"};
+    QTest::newRow("hydrant") << "hydrant" << QStringList{"--nozzle", "3", "--jet-length", "13", "--hose-material", "1"};
+    QTest::newRow("storm") << "storm" << QStringList{"--area", "2.5", "--duration", "15", "--return-period", "3"};
+    QTest::newRow("sewer") << "sewer" << QStringList{"--slope", "5"};
+}
+
+void TestHydrocalc::bookOfGivenValues()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, options);
+    const Run shown = hydrocalc(QStringList{page} + options);
+    QStringList bookArguments{"book", "--sections", page};
+    for (const QString& option : options)
+        bookArguments << (option.startsWith(QStringLiteral("--")) ? "--" + page + "-" + option.mid(2) : option);
+    const Run book = hydrocalc(bookArguments);
+    QCOMPARE(book.err, "");
+    QCOMPARE(book.status, 0);
+    QCOMPARE(book.out.count(QStringLiteral("<h2")), 1);
+    // The book keeps a text's leading blanks as no-break spaces.
+    const QString bookText = QString(book.out).replace(QStringLiteral("&#160;"), QStringLiteral(" "));
+    for (const QString& line : lines(shown.out)) {
+        for (const QString& text : line.split(QLatin1Char('\t'), Qt::SkipEmptyParts))
+            QVERIFY2(bookText.contains(text), qPrintable(text));
+    }
+    if (!shown.err.isEmpty()) QVERIFY2(bookText.contains(shown.err.trimmed()), qPrintable(shown.err));
+    // The start-up book differs, so the values given were used.
+    QVERIFY(book.out != hydrocalc({"book", "--sections", page}).out);
 }
 
 void TestHydrocalc::sprinklerReportOnStandardOutput()
