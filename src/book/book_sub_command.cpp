@@ -185,7 +185,7 @@ command::SubCommand bookSubCommand()
 {
     command::SubCommand described;
     described.name = "book";
-    described.summary = "计算书: the calculation book as HTML, of the start-up calculations or of the values given";
+    described.summary = "计算书: the calculation book of the pages' calculations as HTML";
     described.options = {
         {"output", "o", command::OptionKind::Text, "file",
          "write the book to this HTML file (UTF-8; an existing file is replaced) [default: print it to standard "
