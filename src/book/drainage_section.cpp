@@ -3,10 +3,9 @@
 #include "sections.h"
 
 #include "drainage/drain_pipes.h"
+#include "drainage/partial_flow.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 
 namespace book {
 
@@ -53,22 +52,6 @@ Formula designFlowFormula(const DrainageInput& input, const command::Outcome& ou
     return formula;
 }
 
-// The wetted circular segment at fullness h/D, for the substituted formula.
-struct Segment {
-    numeric::Real theta, area, perimeter;
-};
-
-Segment wettedSegment(numeric::Real radius, numeric::Real fullness)
-{
-    const numeric::Real pi = std::numbers::pi_v<numeric::Real>;
-    if (fullness <= 0.5L) {
-        const numeric::Real theta = std::acos(1 - 2 * fullness);
-        return {theta, radius * radius * (theta - std::sin(theta) * std::cos(theta)), 2 * theta * radius};
-    }
-    const numeric::Real theta = std::acos(2 * fullness - 1);
-    return {theta, radius * radius * (std::sin(theta) * std::cos(theta) + (pi - theta)), 2 * radius * (pi - theta)};
-}
-
 Formula capacityFormula(const DrainageInput& input, const command::Outcome& outcome)
 {
     Formula formula;
@@ -95,8 +78,10 @@ Formula capacityFormula(const DrainageInput& input, const command::Outcome& outc
     if (!capacity || !velocity || !slope || !fullness || !pipe) return formula;
     const numeric::Real bore = static_cast<numeric::Real>(pipe->bore) / 1000;
     const numeric::Real radius = bore / 2;
-    const Segment segment = wettedSegment(radius, *fullness);
-    const numeric::Real hydraulicRadius = segment.area / segment.perimeter;
+    // The segment as the capacity was worked from it, for the slope and
+    // fullness the command used.
+    const drainage::PartialFlow segment = drainage::PartialFlowCapacity(*pipe, *slope, *fullness);
+    const double hydraulicRadius = segment.hydraulicRadius;
     formula.substituted = "D = " + shortNumber(bore) + " m，r = " + shortNumber(radius) + " m，h/D = " +
                           readNumber(*fullness) + "，θ = " + shortNumber(segment.theta) + " rad，A = " +
                           shortNumber(segment.area) + " m²，P = " + shortNumber(segment.perimeter) + " m，R = " +

@@ -6,7 +6,6 @@
 #include "hydrant/jet_flow.h"
 
 #include <array>
-#include <cmath>
 #include <variant>
 
 namespace book {
@@ -70,15 +69,12 @@ Formula jetFormula(const HydrantInput& input, const command::Outcome& outcome)
     const auto* solved = std::get_if<hydrant::HydrantJet>(&jet);
     if (!solved) return formula;
     const numeric::Real bore = hydrant::NozzleBore[static_cast<std::size_t>(input.nozzle)];
-    const numeric::Real sk = *denseJet;
-    const numeric::Real phi = 0.25L / (bore + std::pow(0.1L * bore, 3));
-    const numeric::Real alpha = 1.19L + 80 * std::pow(0.01L * sk, 4);
     const double b = hydrant::NozzleFlowCoefficient[static_cast<std::size_t>(input.nozzle)];
     const double a = hydrant::HoseResistance[static_cast<std::size_t>(input.hoseMaterial * 3 + input.hoseDiameter)];
     const double length = hydrant::HoseLength[static_cast<std::size_t>(input.hoseLength)];
     const std::string skText = readNumber(*denseJet);
-    const std::string phiText = shortNumber(phi);
-    const std::string alphaText = shortNumber(alpha);
+    const std::string phiText = shortNumber(solved->nozzleResistance);
+    const std::string alphaText = shortNumber(solved->jetCoefficient);
     const std::string boreText = shortNumber(bore);
     const std::string nozzleText = shortNumber(solved->nozzlePressure);
     const std::string lossText = shortNumber(solved->hoseLoss);

@@ -3,10 +3,9 @@
 #include "sections.h"
 
 #include "supply/design_flow.h"
+#include "supply/hydraulic_table.h"
 #include "supply/pipe_catalogue.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace book {
 
@@ -89,13 +88,11 @@ Formula tableFormula(const supply::SupplyPipeMaterial& material, const command::
         return formula;
     const numeric::Real q = static_cast<numeric::Real>(*flow) / 1000;
     const numeric::Real d = static_cast<numeric::Real>(material.CalcDiameters[0]) / 1000;
-    const double velocity = velocityCell->figures.empty() ? 0.0 : velocityCell->figures.front().value;
     std::string factor = readNumber(material.Multipliers[0]);
-    if (material.LowVelocityCorrection && velocity < 1.2) {
-        const numeric::Real f = 0.852L * std::pow(1 + 0.867L / velocity, 0.3L);
-        factor = shortNumber(f) + " × " + factor;
-    } else if (material.LowVelocityCorrection) {
-        factor = "1 × " + factor;
+    if (material.LowVelocityCorrection) {
+        // The factor as the first row's gradient was worked with it.
+        const supply::SupplyHydraulicRow row = supply::SupplyHydraulicTableRow(*flow, material, 0);
+        factor = shortNumber(row.lowVelocityFactor) + " × " + factor;
     }
     formula.substituted = std::string(material.SizeLabels[0]) + "：v = 4 × " + shortNumber(q) + " / (π × " +
                           shortNumber(d) + "²) = " + velocityCell->text + " m/s；  i = " +

@@ -15,6 +15,7 @@ namespace {
 constexpr Real Pi = std::numbers::pi_v<Real>;
 
 struct WettedSection {
+    double theta;      // rad
     double area;       // A, m²
     double perimeter;  // P, m
 };
@@ -26,7 +27,7 @@ WettedSection lowerSegment(double diameter, double radius, double fullness)
     const double theta = toDouble(numeric::checkedArcCos((radius - Real(diameter) * fullness) / radius));
     const Real area = Real(radius) * radius * (theta - std::sin(Real(theta)) * std::cos(Real(theta)));
     const Real perimeter = 2 * Real(theta) * radius;
-    return {toDouble(area), toDouble(perimeter)};
+    return {theta, toDouble(area), toDouble(perimeter)};
 }
 
 // Above half full, theta is the half-angle subtended by the dry arc at the
@@ -36,7 +37,7 @@ WettedSection upperSegment(double diameter, double radius, double fullness)
     const double theta = toDouble(numeric::checkedArcCos((Real(diameter) * fullness - radius) / radius));
     const Real area = Real(radius) * radius * (std::sin(Real(theta)) * std::cos(Real(theta)) + (Pi - theta));
     const Real perimeter = 2 * Real(radius) * (Pi - theta);
-    return {toDouble(area), toDouble(perimeter)};
+    return {theta, toDouble(area), toDouble(perimeter)};
 }
 
 // Exactly half full takes the lower branch; both give pi r²/2 there.
@@ -58,7 +59,7 @@ PartialFlow PartialFlowCapacity(const DrainPipe& pipe, double slope, double full
     const double velocity = toDouble(numeric::checkedDiv(manning, pipe.roughness));
     // m³/s to L/s
     const double capacity = toDouble(Real(velocity) * section.area * 1000);
-    return {velocity, capacity};
+    return {velocity, capacity, section.theta, section.area, section.perimeter, hydraulicRadius};
 }
 
 }  // namespace drainage

@@ -7,6 +7,11 @@ namespace drainage {
 struct PartialFlow {
     double velocity;  // mean velocity V, m/s
     double capacity;  // Q, L/s
+    // The wetted segment the capacity was worked from, for showing it.
+    double theta;            // half-angle of the wetted arc (up to half full) or of the dry arc, rad
+    double area;             // A, m²
+    double perimeter;        // P, m
+    double hydraulicRadius;  // R = A/P, m
 };
 
 // Velocity and capacity of a gravity drain running partly full, by Manning's

@@ -84,7 +84,7 @@ HydrantJetOrRefusal HydrantJetFlow(double denseJetLength, const HoseAndNozzleIte
     // The hose loss A L q^2 in metres of water.
     const double loss = numeric::toDouble(Real(flow) * flow * (Real(hose.resistance) * hose.length));
     const double atOutlet = numeric::toDouble(Real(atNozzle) + loss);
-    return HydrantJet{atNozzle, flow, loss, atOutlet};
+    return HydrantJet{atNozzle, flow, loss, atOutlet, phi, alpha};
 }
 
 }  // namespace hydrant

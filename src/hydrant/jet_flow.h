@@ -23,6 +23,9 @@ struct HydrantJet {
     double jetFlow;         // q, L/s
     double hoseLoss;        // h_d, metres of water
     double outletPressure;  // H, metres of water
+    // The two coefficients of the jet formula, for showing it worked.
+    double nozzleResistance;  // phi of the nozzle bore
+    double jetCoefficient;    // a_f of the dense jet
 };
 
 // A jet, or DenseJetNotPositive / DenseJetTooLong.

@@ -45,7 +45,7 @@ SupplyHydraulicRow SupplyHydraulicTableRow(double q, const SupplyPipeMaterial& m
     const Real powers = numeric::checkedDiv(numeric::realPower(flow, material.FlowExponent),
                                             numeric::realPower(diameter, material.DiameterExponent));
     const Real gradient = numeric::checkedMul(powers, material.Coefficient * factor * material.Multipliers[size]);
-    return {material.SizeLabels[size], velocity, numeric::toDouble(gradient)};
+    return {material.SizeLabels[size], velocity, numeric::toDouble(gradient), numeric::toDouble(factor)};
 }
 
 }  // namespace supply

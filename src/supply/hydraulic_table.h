@@ -12,6 +12,9 @@ struct SupplyHydraulicRow {
     std::string_view sizeLabel;
     double velocity;  // m/s
     double gradient;  // Pa per metre of pipe
+    // The low-velocity factor f the gradient was multiplied by: 1 where the
+    // material has no correction or the flow is fast enough.
+    double lowVelocityFactor;
 };
 
 // A zero flow has no table: every velocity and gradient would be zero.
