@@ -18,6 +18,7 @@
 // the wall clock on a shared machine; the wall clock is printed as well.
 #include "network_generator.h"
 #include "number_floor.h"
+#include "process_figures.h"
 
 #include "sprinkler/data_file_reader.h"
 #include "sprinkler/hydraulic_solution.h"
@@ -50,35 +51,14 @@ struct Clock {
 
 Clock now()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    return {wall, bench::processorSeconds()};
 }
 
 Clock since(const Clock& start)
 {
     const Clock end = now();
     return {end.wall - start.wall, end.processor - start.processor};
-}
-
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long value = 0;
-        if (key == "VmRSS:" && status >> value) return value;
-    }
-    return 0;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 struct RunFigures {
@@ -108,7 +88,7 @@ RunFigures libraryPath(const std::filesystem::path& dataFile, long long segments
     const Clock floorStart = now();
     bench::parseNumbersFloor(dataFile.string());
     figures.floor = since(floorStart);
-    figures.baselineKilobytes = residentKilobytes();
+    figures.baselineKilobytes = bench::residentKilobytes();
 
     std::size_t lines = 0;
     const Clock start = now();
@@ -125,7 +105,7 @@ RunFigures libraryPath(const std::filesystem::path& dataFile, long long segments
         figures.report = since(step);
     }
     figures.total = since(start);
-    figures.peakKilobytes = peakKilobytes();
+    figures.peakKilobytes = bench::peakKilobytes();
 
     // Header, a row per segment, a rule line per line, summary and rule.
     const long long expectedLines = 10 + segments + static_cast<long long>(lines) + 2;
@@ -135,30 +115,11 @@ RunFigures libraryPath(const std::filesystem::path& dataFile, long long segments
     return figures;
 }
 
-// Runs `work` in a child process and hands its figures back through a pipe.
+// Runs `work` in a child process of its own; see bench::measuredInChild.
 template <class Work>
 bool inChild(Work work, RunFigures& figures)
 {
-    int channel[2];
-    if (pipe(channel) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        RunFigures measured;
-        try {
-            measured = work();
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s\n", failure.what());
-        }
-        const bool sent = write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool received = read(channel[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.ok;
+    return bench::measuredInChild(work, figures) && figures.ok;
 }
 
 // A program and its arguments, split at blanks, {} standing for the file.

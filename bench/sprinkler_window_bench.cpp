@@ -13,6 +13,8 @@
 // (the machine may be shared: the processor time tells more then), the peak
 // memory per segment above what the process held before the run, and the
 // lines Memo4 shows.
+#include "process_figures.h"
+
 #include "sprinkler/compute_command.h"
 #include "sprinkler/sprinkler_page.h"
 #include "ui/report_view.h"
@@ -57,32 +59,6 @@ private:
     QString reportFile_;
 };
 
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        long value = 0;
-        if (key == "VmRSS:" && status >> value) return value;
-    }
-    return 0;
-}
-
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct RunFigures {
     double seconds = 0;
     double processorSeconds = 0;
@@ -94,12 +70,12 @@ struct RunFigures {
 
 class Stopwatch {
 public:
-    Stopwatch() : processorStart_(processorSeconds()), start_(std::chrono::steady_clock::now()) {}
+    Stopwatch() : processorStart_(bench::processorSeconds()), start_(std::chrono::steady_clock::now()) {}
     void stop(RunFigures& figures) const
     {
         figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        figures.processorSeconds = processorSeconds() - processorStart_;
-        figures.peakKilobytes = peakKilobytes();
+        figures.processorSeconds = bench::processorSeconds() - processorStart_;
+        figures.peakKilobytes = bench::peakKilobytes();
     }
 
 private:
@@ -113,7 +89,7 @@ RunFigures runLibraryPath(const std::filesystem::path& dataFile, const std::file
     sprinkler::SprinklerComputeInput input;
     input.dataFile = dataFile.string();
     input.reportName = reportFile.string();
-    figures.baselineKilobytes = residentKilobytes();
+    figures.baselineKilobytes = bench::residentKilobytes();
     const Stopwatch watch;
     {
         const sprinkler::SprinklerComputeOutcome result = sprinkler::SprinklerComputeCommand(input);
@@ -134,7 +110,7 @@ RunFigures runWindowPath(const std::filesystem::path& dataFile, const std::files
     SprinklerPage page(services);
     page.show();
     QApplication::processEvents();
-    figures.baselineKilobytes = residentKilobytes();
+    figures.baselineKilobytes = bench::residentKilobytes();
 
     const Stopwatch watch;
     page.BitBtn2->click();
@@ -149,30 +125,11 @@ RunFigures runWindowPath(const std::filesystem::path& dataFile, const std::files
     return figures;
 }
 
-// Runs one path in a child process and hands its figures back through a pipe.
+// Runs one path in a child process of its own; see bench::measuredInChild.
 template <class Path>
 bool runInChild(Path path, RunFigures& figures)
 {
-    int channel[2];
-    if (pipe(channel) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        RunFigures measured;
-        try {
-            measured = path();
-        } catch (const std::exception& failure) {
-            std::fprintf(stderr, "%s\n", failure.what());
-        }
-        const bool sent = write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    const bool received = read(channel[0], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0 && figures.succeeded;
+    return bench::measuredInChild(path, figures) && figures.succeeded;
 }
 
 // The generated network's exact size, as sprinkler-bench prints it.
