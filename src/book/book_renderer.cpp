@@ -1,8 +1,10 @@
 #include "book_renderer.h"
 
 #include "html_writer.h"
+#include "pdf_text_map.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -247,8 +249,13 @@ bool exportPdf(const BookDocument& document, const QString& fileName, QString* e
         if (error) *error = file.errorString();
         return false;
     }
+    // The book is formed in memory first so that the text a reader copies out
+    // of it names each Chinese glyph by its ideograph, not by a radical.
+    QByteArray formed;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&formed);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setTitle(QString::fromStdString(document.title.heading + " " + document.title.project.project));
         writer.setCreator(QString::fromStdString(document.title.programName + " " + document.title.version));
@@ -258,7 +265,10 @@ bool exportPdf(const BookDocument& document, const QString& fileName, QString* e
             return false;
         }
     }
-    if (!file.commit()) {
+    std::string pdf = formed.toStdString();
+    formed.clear();
+    nameGlyphsByIdeographs(pdf);
+    if (file.write(pdf.data(), static_cast<qint64>(pdf.size())) < 0 || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

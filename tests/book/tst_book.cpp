@@ -5,6 +5,7 @@
 #include "book/book_settings.h"
 #include "book/book_settings_dialog.h"
 #include "book/html_writer.h"
+#include "book/pdf_text_map.h"
 #include "hydrant/hydrant_page.h"
 #include "tests/support/scripted_services.h"
 
@@ -125,6 +126,38 @@ void verifyHoldsFigures(const std::map<QString, int>& expected, const QString& t
     }
 }
 
+// The first CJK radical in a text (a Kangxi radical or one of the radicals
+// supplement), or an empty text when there is none.
+QString firstRadical(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) return QString(c);
+    return {};
+}
+
+// A PDF object holding one stream.
+QByteArray streamObject(int number, const QByteArray& data)
+{
+    return QByteArray::number(number) + " 0 obj\n<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" +
+           data + "\nendstream\nendobj\n";
+}
+
+// A font's ToUnicode CMap as the PDF writer forms it, around the given
+// bfrange and bfchar sections.
+QByteArray toUnicodeCMap(const QByteArray& sections)
+{
+    return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+           "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+           "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
+           sections + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+QByteArray pdfWith(const QByteArray& objects)
+{
+    return "%PDF-1.4\n" + objects + "trailer\n<< /Size 9 >>\n%%EOF\n";
+}
+
 bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
@@ -139,13 +172,10 @@ QString runTool(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The text of each page of a PDF, as pdftotext reads it back. Qt's PDF
-// writer names some CJK glyphs by the Kangxi radical that shares them ("⽣"
-// for "生"), so the text is compared in its compatibility form.
+// The text of each page of a PDF, as pdftotext reads it back.
 QStringList pdfPages(const QString& file)
 {
     QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-                            .normalized(QString::NormalizationForm_KC)
                             .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
@@ -174,6 +204,8 @@ class TestBook : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void glyphsNamedByIdeographs_data();
+    void glyphsNamedByIdeographs();
     void startupBookHoldsEveryShownText_data();
     void startupBookHoldsEveryShownText();
     void formulasWithTheValuesPutIn_data();
@@ -200,6 +232,60 @@ void TestBook::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("hydrocalc-test"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_book"));
     QSettings().clear();
+}
+
+void TestBook::glyphsNamedByIdeographs_data()
+{
+    QTest::addColumn<QByteArray>("pdf");
+    QTest::addColumn<QByteArray>("expected");
+    const auto cmap = [](int number, const QByteArray& sections) {
+        return streamObject(number, toUnicodeCMap(sections));
+    };
+    const QByteArray array = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<2F54> <7BA1> <2F63> <2EC6> ]\n"
+                             "endbfrange\n";
+    const QByteArray arrayNamed = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<6C34> <7BA1> <751F> <89D2> ]\n"
+                                  "endbfrange\n";
+    QTest::newRow("array") << pdfWith(cmap(5, array)) << pdfWith(cmap(5, arrayNamed));
+    QTest::newRow("single") << pdfWith(cmap(5, "1 beginbfrange\n<0007> <0007> <2EDA>\nendbfrange\n"))
+                            << pdfWith(cmap(5, "1 beginbfrange\n<0007> <0007> <9875>\nendbfrange\n"));
+    QTest::newRow("bfchar") << pdfWith(cmap(5, "2 beginbfchar\n<0003> <2ED3>\n<0004> <2f3e>\nendbfchar\n"))
+                            << pdfWith(cmap(5, "2 beginbfchar\n<0003> <957F>\n<0004> <6237>\nendbfchar\n"));
+    QTest::newRow("several code units") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2F632F54>\nendbfchar\n"))
+                                        << pdfWith(cmap(5, "1 beginbfchar\n<0003> <751F6C34>\nendbfchar\n"));
+    const QByteArray linear = "1 beginbfrange\n<0010> <0019> <2F00>\nendbfrange\n";
+    QTest::newRow("linear range") << pdfWith(cmap(5, linear)) << pdfWith(cmap(5, linear));
+    QTest::newRow("glyph codes like radicals")
+        << pdfWith(cmap(5, "2 beginbfrange\n<2F63> <2F63> <0041>\n<2F54> <2F55> [<2F54> <0042>]\nendbfrange\n"
+                           "1 beginbfchar\n<2EDA> <0043>\nendbfchar\n"))
+        << pdfWith(cmap(5, "2 beginbfrange\n<2F63> <2F63> <0041>\n<2F54> <2F55> [<6C34> <0042>]\nendbfrange\n"
+                           "1 beginbfchar\n<2EDA> <0043>\nendbfchar\n"));
+    // A page's text and a CMap-like section in a stream that is no ToUnicode CMap.
+    const QByteArray other =
+        "q 1 0 0 1 72 720 cm BT /F1 12 Tf <2F63> Tj ET Q\n1 beginbfchar\n<0003> <2F63>\nendbfchar\n";
+    QTest::newRow("two CMaps and other streams")
+        << pdfWith(cmap(5, array) + streamObject(6, other) + cmap(7, "1 beginbfchar\n<0003> <2F63>\nendbfchar\n"))
+        << pdfWith(cmap(5, arrayNamed) + streamObject(6, other) +
+                   cmap(7, "1 beginbfchar\n<0003> <751F>\nendbfchar\n"));
+    QTest::newRow("hex with a blank") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2F63 2F5>\nendbfchar\n"))
+                                      << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2F63 2F5>\nendbfchar\n"));
+    QTest::newRow("radical of no ideograph") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"))
+                                             << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"));
+    QTest::newRow("section cut short")
+        << pdfWith(cmap(5, "1 beginbfrange\n<0001> <0004> [<2F54> <7BA1") + streamObject(6, "<2F63> ]\nendbfrange"))
+        << pdfWith(cmap(5, "1 beginbfrange\n<0001> <0004> [<6C34> <7BA1") + streamObject(6, "<2F63> ]\nendbfrange"));
+    const QByteArray whole = pdfWith(cmap(5, array));
+    const QByteArray truncated = whole.left(whole.indexOf("<2F63>") + 6);
+    QTest::newRow("file cut short") << truncated << truncated;
+}
+
+void TestBook::glyphsNamedByIdeographs()
+{
+    QFETCH(QByteArray, pdf);
+    QFETCH(QByteArray, expected);
+    std::string named = pdf.toStdString();
+    nameGlyphsByIdeographs(named);
+    QCOMPARE(named.size(), std::size_t(pdf.size()));
+    QCOMPARE(QByteArray::fromStdString(named), expected);
 }
 
 void TestBook::startupBookHoldsEveryShownText_data()
@@ -398,11 +484,15 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     verifyHoldsFigures(reportFigures(inputs.sprinkler->outcome.report), text);
     QVERIFY(text.contains("计算书"));
     QVERIFY(text.contains("生活给水系统"));
+    // Every Chinese glyph is named by its ideograph: the text is found by a
+    // search and copied as it reads.
+    QVERIFY(text.contains("给水"));
+    QVERIFY(text.contains("生活"));
+    QVERIFY2(firstRadical(text).isEmpty(), qPrintable(firstRadical(text)));
     for (int page = 0; page < pages.size(); ++page) {
-        // "第 N 页 共 M 页"; the blanks and the glyph of "页" (named by a
-        // radical) come back as the reader guesses them.
+        // "第 N 页 共 M 页"; the blanks come back as the reader guesses them.
         const QRegularExpression footer(
-            QStringLiteral("第\\s*%1\\s*\\S\\s*共\\s*%2\\s*\\S").arg(page + 1).arg(pages.size()));
+            QStringLiteral("第\\s*%1\\s*页\\s*共\\s*%2\\s*页").arg(page + 1).arg(pages.size()));
         QVERIFY2(pages[page].contains(footer), qPrintable(footer.pattern()));
     }
 
@@ -429,6 +519,7 @@ void TestBook::longTableRepeatsItsHeading()
     QVERIFY(exportBook(document, file));
     const QStringList pages = pdfPages(file);
     QVERIFY(pages.size() >= 3);
+    QVERIFY(pages.first().contains("长表"));
     for (const QString& page : pages) QVERIFY2(page.contains("甲列标题"), qPrintable(page.left(200)));
     QVERIFY(pages.last().contains("1120"));
 }
