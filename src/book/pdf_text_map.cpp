@@ -12,7 +12,7 @@ struct Equivalent {
     char16_t ideograph;
 };
 
-// Each CJK radical's equivalent unified ideograph, sorted by radical: the
+// Each CJK radical's equivalent unified ideograph, sorted by code point: the
 // Kangxi radicals by their compatibility decomposition, the radicals
 // supplement where the Noto CJK SC faces draw it with an ideograph's glyph.
 // ⼾ is the simplified 户 here, the glyph those faces give it.
@@ -65,6 +65,9 @@ constexpr Equivalent RadicalIdeographs[] = {
     {0x2FC4, 0x9E75}, {0x2FC5, 0x9E7F}, {0x2FC6, 0x9EA5}, {0x2FC7, 0x9EBB}, {0x2FC8, 0x9EC3}, {0x2FC9, 0x9ECD},
     {0x2FCA, 0x9ED1}, {0x2FCB, 0x9EF9}, {0x2FCC, 0x9EFD}, {0x2FCD, 0x9F0E}, {0x2FCE, 0x9F13}, {0x2FCF, 0x9F20},
     {0x2FD0, 0x9F3B}, {0x2FD1, 0x9F4A}, {0x2FD2, 0x9F52}, {0x2FD3, 0x9F8D}, {0x2FD4, 0x9F9C}, {0x2FD5, 0x9FA0},
+    // Four rare variants the sans faces (the fallback body and the report's
+    // monospace face) draw with the glyph of a common ideograph, 胶 among them.
+    {0x3ADA, 0x66F6}, {0x3B35, 0x80F6}, {0x3B3A, 0x5E50}, {0x3BA3, 0x69E9},
 };
 static_assert(std::is_sorted(std::begin(RadicalIdeographs), std::end(RadicalIdeographs),
                              [](Equivalent a, Equivalent b) { return a.radical < b.radical; }));

@@ -268,6 +268,9 @@ void TestBook::glyphsNamedByIdeographs_data()
                    cmap(7, "1 beginbfchar\n<0003> <751F>\nendbfchar\n"));
     QTest::newRow("hex with a blank") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2F63 2F5>\nendbfchar\n"))
                                       << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2F63 2F5>\nendbfchar\n"));
+    QTest::newRow("a variant the sans faces draw as 胶")
+        << pdfWith(cmap(5, "1 beginbfchar\n<0003> <3B35>\nendbfchar\n"))
+        << pdfWith(cmap(5, "1 beginbfchar\n<0003> <80F6>\nendbfchar\n"));
     QTest::newRow("radical of no ideograph") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"))
                                              << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"));
     QTest::newRow("section cut short")
