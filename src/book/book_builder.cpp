@@ -42,17 +42,6 @@ BookDocument buildBook(const BookInputs& inputs)
     return document;
 }
 
-BookInputs startupInputs()
-{
-    BookInputs inputs;
-    inputs.supply = {supply::SupplyInput{}, supply::SupplyCommand(supply::SupplyInput{})};
-    inputs.drainage = {drainage::DrainageInput{}, drainage::DrainageCommand(drainage::DrainageInput{})};
-    inputs.hydrant = {hydrant::HydrantInput{}, hydrant::HydrantCommand(hydrant::HydrantInput{})};
-    inputs.stormRainfall = {storm::StormRainfallInput{}, storm::StormRainfallCommand(storm::StormRainfallInput{})};
-    inputs.stormSewer = {storm::StormSewerInput{}, storm::StormSewerCommand(storm::StormSewerInput{})};
-    return inputs;
-}
-
 namespace {
 
 void collectTexts(const Block& block, std::vector<std::string>& texts)

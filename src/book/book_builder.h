@@ -49,9 +49,4 @@ std::string programVersion();
 // The book of every calculation given, in the order of the pages.
 BookDocument buildBook(const BookInputs& inputs);
 
-// The start-up calculations of the window (what it shows once it has
-// opened): the supply, drainage, hydrant and the two storm commands on their
-// default inputs. The sprinkler page runs nothing at start-up.
-BookInputs startupInputs();
-
 }  // namespace book

@@ -265,10 +265,8 @@ bool exportPdf(const BookDocument& document, const QString& fileName, QString* e
             return false;
         }
     }
-    std::string pdf = formed.toStdString();
-    formed.clear();
-    nameGlyphsByIdeographs(pdf);
-    if (file.write(pdf.data(), static_cast<qint64>(pdf.size())) < 0 || !file.commit()) {
+    nameGlyphsByIdeographs(std::span<char>(formed.data(), static_cast<std::size_t>(formed.size())));
+    if (file.write(formed) < 0 || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

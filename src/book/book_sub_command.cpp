@@ -30,8 +30,9 @@ enum OwnOption { Output, SprinklerDataFile, Sections, OwnOptionCount };
 constexpr std::array<std::string_view, 6> SectionNames{"supply", "drainage", "hydrant",
                                                        "sprinkler", "storm", "sewer"};
 
-// The page sub-commands whose options the book offers under their names:
-// --supply-material sets what supply --material sets.
+// The page sub-commands whose options the book offers under their names
+// (--supply-material sets what supply --material sets), each named as its
+// section is.
 struct OfferedPages {
     command::PageSubCommand<supply::SupplyInput> supply = supply::supplySubCommand();
     command::PageSubCommand<drainage::DrainageInput> drainage = drainage::drainageSubCommand();
@@ -39,15 +40,17 @@ struct OfferedPages {
     command::PageSubCommand<storm::StormRainfallInput> rainfall = storm::rainfallSubCommand();
     command::PageSubCommand<storm::StormSewerInput> sewer = storm::sewerSubCommand();
 
-    // Calls visit on each page in the order of the book's options.
+    // Calls visit on each page and the calculation of the book it gives, in
+    // the order of the book's options: the one list both the help and the
+    // reading of the values follow.
     template <class Visit>
     void each(Visit&& visit) const
     {
-        visit(supply);
-        visit(drainage);
-        visit(hydrant);
-        visit(rainfall);
-        visit(sewer);
+        visit(supply, &BookInputs::supply);
+        visit(drainage, &BookInputs::drainage);
+        visit(hydrant, &BookInputs::hydrant);
+        visit(rainfall, &BookInputs::stormRainfall);
+        visit(sewer, &BookInputs::stormSewer);
     }
 };
 
@@ -146,11 +149,9 @@ std::variant<command::UsageProblem, BookInputs> bookInputs(const OfferedPages& p
 
     BookInputs inputs;
     PageRuns runs(request);
-    runs.run(pages.supply, chosen(wanted, "supply"), inputs.supply);
-    runs.run(pages.drainage, chosen(wanted, "drainage"), inputs.drainage);
-    runs.run(pages.hydrant, chosen(wanted, "hydrant"), inputs.hydrant);
-    runs.run(pages.rainfall, chosen(wanted, "storm"), inputs.stormRainfall);
-    runs.run(pages.sewer, chosen(wanted, "sewer"), inputs.stormSewer);
+    pages.each([&](const auto& page, auto calculation) {
+        runs.run(page, chosen(wanted, page.name), inputs.*calculation);
+    });
     if (runs.problem()) return *runs.problem();
     if (dataFile && chosen(wanted, "sprinkler")) inputs.sprinkler = sprinklerRun(*dataFile);
     return inputs;
@@ -201,7 +202,7 @@ command::SubCommand bookSubCommand()
          {}},
     };
     auto pages = std::make_shared<const OfferedPages>();
-    pages->each([&](const auto& page) {
+    pages->each([&](const auto& page, auto) {
         for (command::Option& option : command::offeredOptions(page, prefixOf(page)))
             described.options.push_back(std::move(option));
     });

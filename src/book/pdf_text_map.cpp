@@ -101,7 +101,7 @@ int hexValue(char c)
 // The text of one ToUnicode CMap, read token by token and rewritten in place.
 class CMapRewriter {
 public:
-    CMapRewriter(std::string& pdf, std::size_t begin, std::size_t end) : pdf_(pdf), at_(begin), end_(end) {}
+    CMapRewriter(std::span<char> pdf, std::size_t begin, std::size_t end) : pdf_(pdf), at_(begin), end_(end) {}
 
     std::size_t rewriteSections()
     {
@@ -161,7 +161,7 @@ private:
 
     bool sameCode(Hex a, Hex b) const
     {
-        const std::string_view text(pdf_);
+        const std::string_view text(pdf_.data(), pdf_.size());
         return std::equal(text.begin() + a.first, text.begin() + a.last, text.begin() + b.first,
                           text.begin() + b.last, [](char x, char y) { return hexValue(x) == hexValue(y); });
     }
@@ -218,7 +218,7 @@ private:
         }
     }
 
-    std::string& pdf_;
+    std::span<char> pdf_;
     std::size_t at_;
     std::size_t end_;
     std::size_t rewritten_ = 0;
@@ -244,9 +244,9 @@ std::size_t streamData(std::string_view pdf, std::size_t at)
 
 }  // namespace
 
-std::size_t nameGlyphsByIdeographs(std::string& pdf)
+std::size_t nameGlyphsByIdeographs(std::span<char> pdf)
 {
-    const std::string_view text(pdf);
+    const std::string_view text(pdf.data(), pdf.size());
     std::size_t rewritten = 0;
     std::size_t at = 0;
     while ((at = text.find(StreamKeyword, at)) != std::string_view::npos) {

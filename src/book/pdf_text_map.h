@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <span>
 
 namespace book {
 
@@ -16,6 +16,6 @@ namespace book {
 // object offset, stream length or cross-reference entry moves. The glyph codes
 // and every other stream stay as they are. Returns the number of code points
 // rewritten.
-std::size_t nameGlyphsByIdeographs(std::string& pdf);
+std::size_t nameGlyphsByIdeographs(std::span<char> pdf);
 
 }  // namespace book

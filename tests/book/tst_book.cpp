@@ -28,6 +28,20 @@ using namespace book;
 
 namespace {
 
+// The start-up calculations of the window (what it shows once it has
+// opened): the supply, drainage, hydrant and the two storm commands on their
+// default inputs. The sprinkler page runs nothing at start-up.
+BookInputs startupInputs()
+{
+    BookInputs inputs;
+    inputs.supply = {supply::SupplyInput{}, supply::SupplyCommand(supply::SupplyInput{})};
+    inputs.drainage = {drainage::DrainageInput{}, drainage::DrainageCommand(drainage::DrainageInput{})};
+    inputs.hydrant = {hydrant::HydrantInput{}, hydrant::HydrantCommand(hydrant::HydrantInput{})};
+    inputs.stormRainfall = {storm::StormRainfallInput{}, storm::StormRainfallCommand(storm::StormRainfallInput{})};
+    inputs.stormSewer = {storm::StormSewerInput{}, storm::StormSewerCommand(storm::StormSewerInput{})};
+    return inputs;
+}
+
 const Section* findSection(const BookDocument& document, const std::string& key)
 {
     for (const Section& section : document.sections)
