@@ -1,10 +1,5 @@
 #include "book_builder.h"
 
-#include "outcome_reading.h"
-#include "sections.h"
-
-#include "numeric/number_text.h"
-
 #include <type_traits>
 
 namespace book {
@@ -19,27 +14,23 @@ std::string programVersion()
     return HYDROCALC_VERSION;
 }
 
-std::optional<double> boxNumber(const std::string& text, std::string_view decimalSeparator)
+TitleBlock titleBlock(const BookProject& project)
 {
-    return numeric::guardedTextToFloat(text, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
+    return TitleBlock{"计算书", project, programName(), programVersion()};
 }
 
-void addStop(Section& section, const command::Outcome& outcome)
-{
-    if (auto notice = stopNotice(outcome)) section.blocks.push_back(std::move(*notice));
-}
-
-BookDocument buildBook(const BookInputs& inputs)
+BookDocument buildBook(const Book& book)
 {
     BookDocument document;
-    document.title = TitleBlock{"计算书", inputs.project, programName(), programVersion()};
-    if (inputs.supply) document.sections.push_back(supplySection(*inputs.supply));
-    if (inputs.drainage) document.sections.push_back(drainageSection(*inputs.drainage));
-    if (inputs.hydrant) document.sections.push_back(hydrantSection(*inputs.hydrant));
-    if (inputs.sprinkler) document.sections.push_back(sprinklerSection(*inputs.sprinkler));
-    if (inputs.stormRainfall) document.sections.push_back(stormRainfallSection(*inputs.stormRainfall));
-    if (inputs.stormSewer) document.sections.push_back(stormSewerSection(*inputs.stormSewer));
+    document.title = titleBlock(book.project);
+    for (const Calculation& calculation : book.calculations) document.sections.push_back(calculation.section());
     return document;
+}
+
+std::string sectionHeading(const Section& section)
+{
+    if (section.name.empty()) return section.title;
+    return section.name + "（" + section.title + "）";
 }
 
 namespace {
@@ -70,14 +61,23 @@ void collectTexts(const Block& block, std::vector<std::string>& texts)
             } else if constexpr (std::is_same_v<Item, Table>) {
                 texts.push_back(item.caption);
                 for (const std::string& cell : item.heading) texts.push_back(cell);
-                for (const auto& row : item.rows)
+                item.rows.forEach([&](const std::vector<std::string>& row) {
                     for (const std::string& cell : row) texts.push_back(cell);
+                });
             }
         },
         block);
 }
 
 }  // namespace
+
+TableRows::Row TableRows::operator[](std::size_t index) const
+{
+    if (!source_) return held_.at(index);
+    Row cells;
+    source_(index, cells);
+    return cells;
+}
 
 std::vector<std::string> documentTexts(const BookDocument& document)
 {
@@ -86,7 +86,7 @@ std::vector<std::string> documentTexts(const BookDocument& document)
                                    title.project.designer, title.project.checker, title.project.date,
                                    title.programName,      title.version};
     for (const Section& section : document.sections) {
-        texts.push_back(section.title);
+        texts.push_back(sectionHeading(section));
         for (const Block& block : section.blocks) collectTexts(block, texts);
     }
     return texts;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table_rows.h"
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -70,7 +72,7 @@ struct Formula {
 struct Table {
     std::string caption;
     std::vector<std::string> heading;
-    std::vector<std::vector<std::string>> rows;
+    TableRows rows;
     bool compact = false;  // many narrow columns: set in a smaller face
 };
 
@@ -84,10 +86,21 @@ struct StopNotice {
 using Block = std::variant<Heading, Paragraph, Fields, Formula, Table, StopNotice>;
 
 struct Section {
-    std::string key;    // "supply", "drainage", ...: the export dialog's choice
-    std::string title;  // "生活给水系统：设计秒流量与水力计算表"
+    Section() = default;
+    Section(std::string key, std::string title, std::vector<Block> blocks = {}, std::string name = {})
+        : key(std::move(key)), title(std::move(title)), blocks(std::move(blocks)), name(std::move(name))
+    {
+    }
+
+    std::string key;    // "supply", "drainage", ...: the kind of calculation
+    std::string title;  // "生活给水系统": the page's title for it
     std::vector<Block> blocks;
+    std::string name;   // the user's name for the calculation ("1#楼 JL-1 给水立管"), or empty
 };
+
+// The section's heading: the user's name for the calculation with the
+// page's title beside it, or the page's title alone.
+std::string sectionHeading(const Section& section);
 
 struct BookDocument {
     TitleBlock title;

@@ -87,7 +87,7 @@ public:
         heading.setBottomMargin(points(4));
         heading.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
         cursor_.insertBlock(heading);
-        cursor_.insertText(QString::number(number) + QStringLiteral("　") + qText(section.title),
+        cursor_.insertText(QString::number(number) + QStringLiteral("　") + qText(sectionHeading(section)),
                            characters(15, true));
         for (const Block& block : section.blocks) this->block(block);
     }
@@ -169,12 +169,12 @@ private:
             setCell(table, 0, column, qText(model.heading[static_cast<std::size_t>(column)]), characters(size, true),
                     Qt::AlignHCenter);
         int row = 1;
-        for (const auto& cells : model.rows) {
+        model.rows.forEach([&](const std::vector<std::string>& cells) {
             for (int column = 0; column < columns && column < static_cast<int>(cells.size()); ++column)
                 setCell(table, row, column, qText(cells[static_cast<std::size_t>(column)]), characters(size),
                         Qt::AlignRight);
             ++row;
-        }
+        });
         leaveTable();
     }
 
@@ -276,9 +276,13 @@ bool exportPdf(const BookDocument& document, const QString& fileName, QString* e
 bool exportHtml(const BookDocument& document, const QString& fileName, QString* error)
 {
     QSaveFile file(fileName);
-    const std::string html = writeHtml(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.data(), static_cast<qint64>(html.size())) < 0 ||
-        !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        writeHtml(document, [&](std::string_view piece) {
+            written = written && file.write(piece.data(), static_cast<qint64>(piece.size())) >= 0;
+        });
+    }
+    if (!written || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -3,16 +3,10 @@
 #include "book_builder.h"
 #include "html_writer.h"
 
-#include "drainage/drainage_sub_commands.h"
-#include "hydrant/hydrant_sub_commands.h"
 #include "sprinkler/compute_command.h"
-#include "sprinkler/report_name.h"
+#include "sprinkler/gbk_codec.h"
 #include "sprinkler/text_files.h"
-#include "storm/storm_sub_commands.h"
-#include "supply/supply_sub_commands.h"
 
-#include <algorithm>
-#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,192 +16,173 @@ namespace book {
 
 namespace {
 
-// The book's own options; the pages' options follow them.
-enum OwnOption { Output, SprinklerDataFile, Sections, OwnOptionCount };
+// The book's own options; the offered calculations' options follow them.
+enum OwnOption { Output, Sections, OwnOptionCount };
 
-// The sections hydrocalc can put in the book, named as its sub-commands are,
-// in the order of the pages.
-constexpr std::array<std::string_view, 6> SectionNames{"supply", "drainage", "hydrant",
-                                                       "sprinkler", "storm", "sewer"};
-
-// The page sub-commands whose options the book offers under their names
-// (--supply-material sets what supply --material sets), each named as its
-// section is.
-struct OfferedPages {
-    command::PageSubCommand<supply::SupplyInput> supply = supply::supplySubCommand();
-    command::PageSubCommand<drainage::DrainageInput> drainage = drainage::drainageSubCommand();
-    command::PageSubCommand<hydrant::HydrantInput> hydrant = hydrant::hydrantSubCommand();
-    command::PageSubCommand<storm::StormRainfallInput> rainfall = storm::rainfallSubCommand();
-    command::PageSubCommand<storm::StormSewerInput> sewer = storm::sewerSubCommand();
-
-    // Calls visit on each page and the calculation of the book it gives, in
-    // the order of the book's options: the one list both the help and the
-    // reading of the values follow.
-    template <class Visit>
-    void each(Visit&& visit) const
-    {
-        visit(supply, &BookInputs::supply);
-        visit(drainage, &BookInputs::drainage);
-        visit(hydrant, &BookInputs::hydrant);
-        visit(rainfall, &BookInputs::stormRainfall);
-        visit(sewer, &BookInputs::stormSewer);
-    }
+struct Offers {
+    OfferedCalculations calculations;
+    std::string sectionsDescription;  // --sections names every calculation offered
 };
 
-template <class Input>
-std::string prefixOf(const command::PageSubCommand<Input>& page)
+std::string sectionsDescription(const OfferedCalculations& calculations)
 {
-    return std::string(page.name) + "-";
+    std::string names;
+    for (const OfferedCalculation& offered : calculations) names.append(names.empty() ? "" : ", ").append(offered.name);
+    return "the sections to hold, separated by commas, of " + names + " [default: all]";
 }
 
-// The sections named in --sections ("supply,storm"), or the usage problem of
-// a name that is none of them.
-std::variant<command::UsageProblem, std::array<bool, SectionNames.size()>> chosenSections(
-    const std::optional<std::string>& list)
+std::string_view trimmed(std::string_view name)
 {
-    std::array<bool, SectionNames.size()> chosen{};
-    if (!list) {
-        chosen.fill(true);
-        return chosen;
-    }
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
+// By offered calculation: whether --sections names it (all without the
+// option), or the usage problem of a name that is none of them.
+std::variant<command::UsageProblem, std::vector<bool>> chosenSections(const OfferedCalculations& calculations,
+                                                                      const std::optional<std::string>& list)
+{
+    std::vector<bool> chosen(calculations.size(), !list);
+    if (!list) return chosen;
     std::string_view rest = *list;
     while (true) {
         const std::size_t comma = rest.find(',');
-        std::string_view name = rest.substr(0, comma);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        std::size_t section = 0;
-        while (section < SectionNames.size() && SectionNames[section] != name) ++section;
-        if (section == SectionNames.size())
+        const std::string_view name = trimmed(rest.substr(0, comma));
+        std::size_t index = 0;
+        while (index < calculations.size() && calculations[index].name != name) ++index;
+        if (index == calculations.size())
             return command::optionProblem("sections", "no section '" + std::string(name) + "'");
-        chosen[section] = true;
+        chosen[index] = true;
         if (comma == std::string_view::npos) return chosen;
         rest.remove_prefix(comma + 1);
     }
 }
 
-bool chosen(const std::array<bool, SectionNames.size()>& sections, std::string_view name)
+// Every value but a file name is text that the book declares UTF-8: a value
+// holding other bytes is refused, naming its option.
+std::optional<command::UsageProblem> textProblem(const std::vector<command::Option>& options,
+                                                 const command::Request& request)
 {
-    for (std::size_t section = 0; section < SectionNames.size(); ++section)
-        if (SectionNames[section] == name) return sections[section];
-    return false;
-}
-
-// The sprinkler section of a data file: its report formed for the name the
-// window would show and written nowhere.
-CalculationRun<SprinklerData, sprinkler::SprinklerComputeOutcome> sprinklerRun(const std::string& dataFile)
-{
-    sprinkler::SprinklerComputeInput input;
-    input.dataFile = dataFile;
-    input.writeFile = false;
-    input.reportName = "计算书";
-    return {SprinklerData{sprinkler::shownReportName(dataFile)}, sprinkler::SprinklerComputeCommand(input)};
-}
-
-// Runs each page's calculation on its start-up input with the values given
-// to its offered options, as the window would on those inputs.
-class PageRuns {
-public:
-    explicit PageRuns(const command::Request& request) : request_(request) {}
-
-    template <class Input>
-    void run(const command::PageSubCommand<Input>& page, bool wanted,
-             std::optional<CalculationRun<Input>>& calculation)
-    {
-        const std::span<const std::optional<std::string>> values =
-            std::span(request_.values).subspan(std::min(next_, request_.values.size()));
-        next_ += page.options.size();
-        if (problem_) return;
-        std::variant<command::UsageProblem, Input> input = command::offeredInput(page, prefixOf(page), values);
-        if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&input)) {
-            problem_ = std::move(*problem);
-            return;
-        }
-        Input& given = std::get<Input>(input);
-        given.decimalSeparator = request_.decimalSeparator;
-        if (wanted) calculation = CalculationRun<Input>{given, page.command(given, request_.decimalSeparator)};
+    for (std::size_t index = 0; index < options.size() && index < request.values.size(); ++index) {
+        const std::optional<std::string>& value = request.values[index];
+        if (value && options[index].kind != command::OptionKind::Path && !sprinkler::isValidUtf8(*value))
+            return command::optionProblem(options[index].name, "the value is not UTF-8 text");
     }
+    return std::nullopt;
+}
 
-    const std::optional<command::UsageProblem>& problem() const { return problem_; }
-
-private:
-    const command::Request& request_;
-    std::size_t next_ = OwnOptionCount;
-    std::optional<command::UsageProblem> problem_;
+// The book of the sections chosen, in the order offered, with the name
+// --sections gives each.
+struct ChosenBook {
+    Book book;
+    std::vector<std::string_view> names;
 };
 
-std::variant<command::UsageProblem, BookInputs> bookInputs(const OfferedPages& pages,
-                                                           const command::Request& request)
+std::variant<command::UsageProblem, ChosenBook> bookOf(const Offers& offers, const command::Request& request)
 {
-    const std::optional<std::string>& dataFile = request.values[SprinklerDataFile];
-    if (dataFile && dataFile->empty()) return command::optionProblem("sprinkler", "no file name given");
-    auto sections = chosenSections(request.values[Sections]);
+    std::variant<command::UsageProblem, std::vector<bool>> sections =
+        chosenSections(offers.calculations, request.values[Sections]);
     if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&sections)) return *problem;
-    const std::array<bool, SectionNames.size()>& wanted = std::get<1>(sections);
-    if (request.values[Sections] && chosen(wanted, "sprinkler") && !dataFile)
-        return command::optionProblem("sections", "the sprinkler section needs --sprinkler <datafile>");
+    const std::vector<bool>& chosen = std::get<std::vector<bool>>(sections);
+    const std::span<const std::optional<std::string>> values(request.values);
 
-    BookInputs inputs;
-    PageRuns runs(request);
-    pages.each([&](const auto& page, auto calculation) {
-        runs.run(page, chosen(wanted, page.name), inputs.*calculation);
-    });
-    if (runs.problem()) return *runs.problem();
-    if (dataFile && chosen(wanted, "sprinkler")) inputs.sprinkler = sprinklerRun(*dataFile);
-    return inputs;
+    ChosenBook chosenBook;
+    std::size_t first = OwnOptionCount;
+    for (std::size_t index = 0; index < offers.calculations.size(); ++index) {
+        const OfferedCalculation& offered = offers.calculations[index];
+        const std::size_t count = offered.options.size();
+        auto calculated = offered.calculate(values.subspan(first, count), request.decimalSeparator);
+        first += count;
+        if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&calculated)) return *problem;
+        std::optional<Calculation>& calculation = std::get<std::optional<Calculation>>(calculated);
+        if (!calculation && request.values[Sections] && chosen[index])
+            return command::optionProblem("sections", offered.neededOptions);
+        if (calculation && chosen[index]) {
+            chosenBook.book.calculations.push_back(std::move(*calculation));
+            chosenBook.names.push_back(offered.name);
+        }
+    }
+    return chosenBook;
 }
 
-std::variant<command::UsageProblem, command::Printout> runBook(const OfferedPages& pages,
+// The sections that stopped, each named as --sections names it, with the
+// page's message or error: "supply: 零当量不用计算".
+std::optional<command::Stop> stoppedSections(const ChosenBook& chosen, command::Json& json)
+{
+    std::string listed;
+    command::Json* stopped = nullptr;
+    for (std::size_t index = 0; index < chosen.book.calculations.size(); ++index) {
+        const std::optional<command::Stop>& stop = chosen.book.calculations[index].stop();
+        if (!stop) continue;
+        const std::string_view name = chosen.names[index];
+        listed.append(listed.empty() ? "" : "\r").append(name).append(": ").append(stop->text);
+        if (!stopped) stopped = &json.set("stoppedSections", command::Json::array());
+        command::Json entry = command::Json::object();
+        entry.set("section", name);
+        entry.set(stop->kind == command::Stop::Kind::Message ? "message" : "error", stop->text);
+        stopped->push(std::move(entry));
+    }
+    if (listed.empty()) return std::nullopt;
+    return command::Stop{command::Stop::Kind::Message, listed};
+}
+
+std::variant<command::UsageProblem, command::Printout> runBook(const Offers& offers,
+                                                               const std::vector<command::Option>& options,
                                                                const command::Request& request)
 {
     const std::optional<std::string>& output = request.values[Output];
     if (output && output->empty()) return command::optionProblem("output", "no file name given");
-    std::variant<command::UsageProblem, BookInputs> inputs = bookInputs(pages, request);
-    if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&inputs)) return *problem;
-    std::string html = writeHtml(buildBook(std::get<BookInputs>(inputs)));
-
+    if (std::optional<command::UsageProblem> problem = textProblem(options, request)) return *problem;
+    std::variant<command::UsageProblem, ChosenBook> made = bookOf(offers, request);
+    if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&made)) return *problem;
     command::Printout printout;
+    printout.stop = stoppedSections(std::get<ChosenBook>(made), printout.json);
+    auto book = std::make_shared<Book>(std::move(std::get<ChosenBook>(made).book));
     if (output) {
-        if (!sprinkler::writeUtf8File(*output, html))
+        sprinkler::Utf8FileWriter file;
+        bool written = !file.open(*output);
+        if (written) {
+            writeHtml(*book, [&](std::string_view piece) { file.write(piece); });
+            written = static_cast<bool>(file.commit());
+        }
+        if (!written)
             printout.stop = command::Stop{command::Stop::Kind::Message,
                                           sprinkler::SprinklerMessageText(sprinkler::SprinklerMessage::ReportFileFailure)};
-        if (request.json) printout.json.set("book", printout.stop ? command::Json() : command::Json(*output));
+        if (request.json) printout.json.set("book", written ? command::Json(*output) : command::Json());
     } else if (request.json) {
         printout.json.set("book", command::Json());
     } else {
-        printout.text = std::move(html);
+        printout.streamedText = [book](const std::function<void(std::string_view)>& write) { writeHtml(*book, write); };
     }
     return printout;
 }
 
 }  // namespace
 
-command::SubCommand bookSubCommand()
+command::SubCommand bookSubCommand(OfferedCalculations offered)
 {
+    auto offers = std::make_shared<Offers>();
+    offers->calculations = std::move(offered);
+    offers->sectionsDescription = sectionsDescription(offers->calculations);
+
     command::SubCommand described;
     described.name = "book";
     described.summary = "计算书: the calculation book of the pages' calculations as HTML";
     described.options = {
-        {"output", "o", command::OptionKind::Text, "file",
+        {"output", "o", command::OptionKind::Path, "file",
          "write the book to this HTML file (UTF-8; an existing file is replaced) [default: print it to standard "
          "output]",
          std::nullopt,
          {}},
-        {"sprinkler", "", command::OptionKind::Text, "datafile",
-         "add the sprinkler section, computed from this network data file", std::nullopt, {}},
-        {"sections", "", command::OptionKind::Text, "list",
-         "the sections to hold, separated by commas, of supply, drainage, hydrant, sprinkler, storm, sewer "
-         "[default: all]",
-         std::nullopt,
-         {}},
+        {"sections", "", command::OptionKind::Text, "list", offers->sectionsDescription, std::nullopt, {}},
     };
-    auto pages = std::make_shared<const OfferedPages>();
-    pages->each([&](const auto& page, auto) {
-        for (command::Option& option : command::offeredOptions(page, prefixOf(page)))
-            described.options.push_back(std::move(option));
-    });
+    for (const OfferedCalculation& calculation : offers->calculations)
+        described.options.insert(described.options.end(), calculation.options.begin(), calculation.options.end());
     described.jsonDescription = "print the name of the book file as a JSON object instead of the book";
-    described.run = [pages](const command::Request& request) { return runBook(*pages, request); };
+    described.run = [offers, options = described.options](const command::Request& request) {
+        return runBook(*offers, options, request);
+    };
     return described;
 }
 

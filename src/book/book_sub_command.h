@@ -1,13 +1,16 @@
 #pragma once
 
+#include "offered_calculation.h"
+
 #include "command/sub_command.h"
 
 namespace book {
 
 // hydrocalc book: the calculation book as the HTML the window exports, of the
-// pages' start-up calculations (what the window shows after start) or of the
-// values given to the pages' options offered under their names, with a
-// sprinkler section when a data file is given.
-command::SubCommand bookSubCommand();
+// offered calculations in their order: their start-up inputs (what the
+// window shows after start) or the values given to their options, offered
+// under their names; a calculation whose options give none (the sprinkler
+// without a data file) gets no section.
+command::SubCommand bookSubCommand(OfferedCalculations offered);
 
 }  // namespace book

@@ -1,5 +1,7 @@
 #include "outcome_reading.h"
 
+#include "numeric/number_text.h"
+
 #include <map>
 #include <utility>
 
@@ -54,6 +56,16 @@ std::optional<StopNotice> stopNotice(const command::Outcome& outcome)
     const auto kind = outcome.stop->kind == command::Stop::Kind::Message ? StopNotice::Kind::Message
                                                                            : StopNotice::Kind::Error;
     return StopNotice{kind, outcome.stop->text};
+}
+
+void addStop(Section& section, const command::Outcome& outcome)
+{
+    if (auto notice = stopNotice(outcome)) section.blocks.push_back(std::move(*notice));
+}
+
+std::optional<double> boxNumber(const std::string& text, std::string_view decimalSeparator)
+{
+    return numeric::guardedTextToFloat(text, decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
 }
 
 }  // namespace book

@@ -31,4 +31,10 @@ std::vector<std::vector<std::string>> gridRows(const command::Outcome& outcome, 
 // The stop of the outcome as the page showed it, or nothing.
 std::optional<StopNotice> stopNotice(const command::Outcome& outcome);
 
+// A block that shows where the calculation stopped, when it did.
+void addStop(Section& section, const command::Outcome& outcome);
+
+// The number a box's text reads as, or nothing where it reads as none.
+std::optional<double> boxNumber(const std::string& text, std::string_view decimalSeparator);
+
 }  // namespace book

@@ -116,6 +116,21 @@ void streamReport(const SolvedNetwork& solved, command::Outcome& outcome, Sprink
     outcome.message(text(Text::ReportFileFailure));
 }
 
+// The figures alone, for a reader of the solved network (the calculation
+// book): no report is formed. An operating area of 0 leaves the average
+// intensity undefined and ends with the report-file message, as forming the
+// report would.
+bool formFigures(const SolvedNetwork& solved, command::Outcome& outcome, SprinklerComputeOutcome& result)
+{
+    try {
+        result.figures = figuresOf(solved);
+        return true;
+    } catch (const numeric::FloatFault&) {
+        outcome.message(text(Text::ReportFileFailure));
+        return false;
+    }
+}
+
 void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome, SprinklerComputeOutcome& result)
 {
     // The network lives for these steps only.
@@ -133,6 +148,11 @@ void computeSteps(const SprinklerComputeInput& input, command::Outcome& outcome,
     if (input.writeFile && !input.keepReport) {
         streamReport(*solved, outcome, result);
         if (input.keepNetwork && !outcome.stop) result.solved = std::make_shared<const SolvedNetwork>(std::move(*solved));
+        return;
+    }
+    if (!input.writeFile && !input.keepReport) {
+        if (formFigures(*solved, outcome, result) && input.keepNetwork)
+            result.solved = std::make_shared<const SolvedNetwork>(std::move(*solved));
         return;
     }
     if (!formReport(*solved, outcome, result)) return;

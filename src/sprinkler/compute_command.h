@@ -41,7 +41,9 @@ struct SprinklerComputeInput {
     // Keep the solved network in the outcome, for a view that draws it.
     bool keepNetwork = false;
     // False: the report is written a piece at a time as it is formed, never
-    // held whole, and `report` stays empty (hydrocalc -o shows nothing).
+    // held whole, and `report` stays empty (hydrocalc -o shows nothing);
+    // with `writeFile` false as well, no report is formed at all, only its
+    // figures (the calculation book reads the kept network instead).
     bool keepReport = true;
 };
 

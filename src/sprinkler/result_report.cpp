@@ -46,7 +46,9 @@ std::string_view integerText(long long value, numeric::FixedTextRoom& room)
     return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
-std::string summaryLine(const SprinklerNetwork& network, const SprinklerSolution& solution)
+}  // namespace
+
+std::string SummaryLine(const SprinklerNetwork& network, const SprinklerSolution& solution)
 {
     const numeric::Real intensity =
         numeric::checkedMul(numeric::checkedDiv(solution.TotalFlow, network.OperatingArea), 60);
@@ -54,6 +56,8 @@ std::string summaryLine(const SprinklerNetwork& network, const SprinklerSolution
            " 平均喷水强度=" + fixed(intensity) + "L/min.平方米" + "  总入口压力=" + fixed(solution.InletPressure) +
            "m";
 }
+
+namespace {
 
 std::string mostUnfavourableNodeText(const SprinklerSolution& solution)
 {
@@ -105,26 +109,34 @@ private:
     char* end_ = row_.data();
 };
 
-void appendSegmentRow(std::string& report, const Tjd& segment)
+// Calls put(text, width) with each field of a segment's row, in the order
+// of the headings; each text lives until the next call.
+template <class Put>
+void segmentFields(const Tjd& segment, Put put)
 {
     numeric::FixedTextRoom room;
-    RowText row;
     std::size_t field = 0;
-    const auto put = [&](std::string_view text) { row.putCentred(text, FieldWidths[field++]); };
-    const auto fixed = [&](auto value) { put(reportFixedText(value, 1, 2, room)); };
-    put(integerText(segment.StartNode, room));
-    put(integerText(segment.EndNode, room));
+    const auto next = [&](std::string_view text) { put(text, FieldWidths[field++]); };
+    const auto fixed = [&](auto value) { next(reportFixedText(value, 1, 2, room)); };
+    next(integerText(segment.StartNode, room));
+    next(integerText(segment.EndNode, room));
     fixed(segment.StartPressure);
-    put(reportFixedText(segment.SprinklerK, 2, 0, room));
+    next(reportFixedText(segment.SprinklerK, 2, 0, room));
     fixed(segment.NodeFlow);
     fixed(segment.PipeFlow);
     fixed(segment.PipeLength);
     fixed(segment.EquivalentLength);
-    put(integerText(segment.NominalDiameter, room));
+    next(integerText(segment.NominalDiameter, room));
     fixed(segment.Gradient);
     fixed(segment.Velocity);
     fixed(segment.Loss);
     fixed(static_cast<numeric::Real>(segment.StartPressure) + segment.Loss);
+}
+
+void appendSegmentRow(std::string& report, const Tjd& segment)
+{
+    RowText row;
+    segmentFields(segment, [&](std::string_view text, int width) { row.putCentred(text, width); });
     report += row.text();
 }
 
@@ -169,13 +181,11 @@ template <class AfterLine>
 void formReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
                 std::string& out, AfterLine afterLine)
 {
-    const std::string summary = summaryLine(network, solution);
-    appendLine(out, "结果保存在：" + std::string(resultFileName));
-    appendLine(out, RuleLine);
-    appendLine(out, StandardLine);
-    appendLine(out, RuleLine);
-    appendLine(out, "最不利点是：" + mostUnfavourableNodeText(solution));
-    appendLine(out, RuleLine);
+    const std::string summary = SummaryLine(network, solution);
+    for (const std::string& statement : ReportStatementLines(resultFileName, solution)) {
+        appendLine(out, statement);
+        appendLine(out, RuleLine);
+    }
     appendLine(out, UnitsLine);
     appendLine(out, RuleLine);
     appendLine(out, HeadingLine);
@@ -187,6 +197,38 @@ void formReport(std::string_view resultFileName, const SprinklerNetwork& network
 }
 
 }  // namespace
+
+std::array<std::string, 13> SegmentFields(const Tjd& segment)
+{
+    std::array<std::string, 13> fields;
+    std::size_t field = 0;
+    segmentFields(segment, [&](std::string_view text, int) {
+        // The sprinkler coefficient's field of width 2 and the scientific form
+        // put blanks in front of the figure.
+        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        fields[field++] = std::string(text);
+    });
+    return fields;
+}
+
+std::vector<const Tjd*> SegmentsInReportOrder(const Line& line)
+{
+    struct Collector : WalkVisitor {
+        std::vector<const Tjd*>& segments;
+        explicit Collector(std::vector<const Tjd*>& out) : segments(out) {}
+        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*) { segments.push_back(&segment); }
+    };
+    std::vector<const Tjd*> segments;
+    segments.reserve(networkSize(line).segments);
+    walkNetwork(line, SegmentOrder::FirstToLast, Collector(segments));
+    return segments;
+}
+
+std::vector<std::string> ReportStatementLines(std::string_view resultFileName, const SprinklerSolution& solution)
+{
+    return {"结果保存在：" + std::string(resultFileName), std::string(StandardLine),
+            "最不利点是：" + mostUnfavourableNodeText(solution)};
+}
 
 void WriteSegmentRows(const Line& line, std::string& report)
 {

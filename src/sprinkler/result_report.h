@@ -3,9 +3,11 @@
 #include "hydraulic_solution.h"
 #include "network_model.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprinkler {
 
@@ -18,6 +20,22 @@ void CenterText(std::string& text, int width);
 
 // The thirteen centred fields of a segment's row, without the line end.
 std::string SegmentRow(const Tjd& segment);
+
+// The thirteen fields of a segment's row as the report writes them, without
+// the blanks that centre them.
+std::array<std::string, 13> SegmentFields(const Tjd& segment);
+
+// The segments of a line and of all branch lines below it in the order of
+// the report's rows.
+std::vector<const Tjd*> SegmentsInReportOrder(const Line& line);
+
+// The statement lines above the report's column headings: where the result
+// is kept, the code it is calculated by, the most unfavourable node.
+std::vector<std::string> ReportStatementLines(std::string_view resultFileName, const SprinklerSolution& solution);
+
+// The report's summary line. Throws numeric::FloatFault for an operating
+// area of 0, which leaves the average intensity undefined.
+std::string SummaryLine(const SprinklerNetwork& network, const SprinklerSolution& solution);
 
 // Appends the rows of a line and of all branch lines below it: each branch
 // line's block of rows, closed by its own rule line, stands directly before

@@ -112,10 +112,13 @@ bool SprinklerPage::BitBtn3Click()
     SprinklerComputeInput input;
     input.dataFile = nativePath(DataFileName);
     input.chooseReportName = [this] { return chooseReportName(); };
+    // The calculation book forms its segment table from the solved network.
+    input.keepNetwork = true;
     SprinklerComputeOutcome result = SprinklerComputeCommand(input);
     if (!result.reportFile.empty()) ResultFileName = pathText(result.reportFile);
-    if (!result.cancelled) lastCalculation_ = Calculation{DataFileName, result};
     if (result.succeeded()) showReport(result);
+    // Kept once the report has moved to the memo: the book needs no copy of it.
+    if (!result.cancelled) lastCalculation_ = Calculation{DataFileName, result};
     const bool withoutError = showOutcome(*this, result.outcome, services_);
     if (result.succeeded() && !result.unattached.empty())
         services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));

@@ -36,8 +36,9 @@ public:
     // Reads the data file again, solves the network and writes the report.
     bool BitBtn3Click();
     // The last compute command run since start (one the user did not cancel),
-    // as it ran: the data file it read and what it did. The calculation book
-    // is made from it.
+    // as it ran: the data file it read and what it did, the solved network
+    // kept and the report moved to the memo. The calculation book is made
+    // from it.
     struct Calculation {
         QString dataFile;
         sprinkler::SprinklerComputeOutcome result;

@@ -312,12 +312,41 @@ FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view
     return file.commit();
 }
 
+Utf8FileWriter::Utf8FileWriter() = default;
+Utf8FileWriter::~Utf8FileWriter() = default;
+
+std::optional<FileFailure> Utf8FileWriter::open(const std::string& path)
+{
+    file_ = std::make_unique<AtomicFile>();
+    bytes_ = 0;
+    failed_ = false;
+    std::optional<FileFailure> failure = file_->open(path);
+    if (failure) file_.reset();
+    return failure;
+}
+
+bool Utf8FileWriter::write(std::string_view piece)
+{
+    if (!file_ || failed_) return false;
+    failed_ = !file_->write(piece);
+    bytes_ += piece.size();
+    return !failed_;
+}
+
+FileResult<std::uint64_t> Utf8FileWriter::commit()
+{
+    const bool written = file_ && !failed_ && file_->commit();
+    file_.reset();
+    if (!written) return FileFailure::CannotWrite;
+    return bytes_;
+}
+
 FileResult<std::uint64_t> writeUtf8File(const std::string& path, std::string_view utf8Text)
 {
-    AtomicFile file;
+    Utf8FileWriter file;
     if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
-    if (!file.write(utf8Text) || !file.commit()) return FileFailure::CannotWrite;
-    return static_cast<std::uint64_t>(utf8Text.size());
+    file.write(utf8Text);
+    return file.commit();
 }
 
 FileResult<std::string> readGbkFile(const std::string& path, std::uint64_t maxBytes)

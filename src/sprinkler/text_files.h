@@ -88,6 +88,29 @@ private:
     bool failed_ = false;
 };
 
+// A UTF-8 text (an HTML book) written a piece at a time as it stands, as
+// GbkFileWriter writes: put in place by commit once it is complete and on
+// disk, the earlier file left as it was until then.
+class Utf8FileWriter {
+public:
+    Utf8FileWriter();
+    ~Utf8FileWriter();
+    Utf8FileWriter(const Utf8FileWriter&) = delete;
+    Utf8FileWriter& operator=(const Utf8FileWriter&) = delete;
+
+    // Nothing when the file is open for writing.
+    std::optional<FileFailure> open(const std::string& path);
+    // False once anything has failed.
+    bool write(std::string_view piece);
+    // Puts the file in place; gives the number of bytes written.
+    FileResult<std::uint64_t> commit();
+
+private:
+    std::unique_ptr<AtomicFile> file_;
+    std::uint64_t bytes_ = 0;
+    bool failed_ = false;
+};
+
 // Writes a UTF-8 text as it stands (an SVG picture), as writeGbkFile writes:
 // replaced whole or left as it was, regular files only.
 FileResult<std::uint64_t> writeUtf8File(const std::string& path, std::string_view utf8Text);

@@ -1,9 +1,11 @@
-#include "formula_text.h"
-#include "outcome_reading.h"
-#include "sections.h"
+#include "drainage_book_section.h"
 
-#include "drainage/drain_pipes.h"
-#include "drainage/partial_flow.h"
+#include "book/formula_text.h"
+#include "book/outcome_reading.h"
+
+#include "drain_pipes.h"
+#include "drainage_sub_commands.h"
+#include "partial_flow.h"
 
 #include <array>
 
@@ -94,22 +96,38 @@ Formula capacityFormula(const DrainageInput& input, const command::Outcome& outc
 
 }  // namespace
 
-Section drainageSection(const CalculationRun<DrainageInput>& run)
+}  // namespace book
+
+namespace drainage {
+
+book::Section bookSection(const DrainageInput& input, const command::Outcome& outcome)
 {
+    using namespace book;
     Section section{"drainage", "室内污水系统", {}};
     section.blocks.push_back(Heading{"输入数据"});
-    section.blocks.push_back(inputFields(run.input));
+    section.blocks.push_back(inputFields(input));
     section.blocks.push_back(Heading{"计算公式"});
-    section.blocks.push_back(designFlowFormula(run.input, run.outcome));
-    section.blocks.push_back(capacityFormula(run.input, run.outcome));
+    section.blocks.push_back(designFlowFormula(input, outcome));
+    section.blocks.push_back(capacityFormula(input, outcome));
     section.blocks.push_back(Heading{"计算结果"});
     Fields results;
-    if (const auto flow = shownText(run.outcome, "Edw6")) results.fields.push_back({"计算流量：", *flow, ""});
-    if (const auto capacity = shownText(run.outcome, "Edw7"); capacity && !capacity->empty())
+    if (const auto flow = book::shownText(outcome, "Edw6")) results.fields.push_back({"计算流量：", *flow, ""});
+    if (const auto capacity = book::shownText(outcome, "Edw7"); capacity && !capacity->empty())
         results.fields.push_back({"管道排水量：", *capacity, ""});
     if (!results.fields.empty()) section.blocks.push_back(results);
-    addStop(section, run.outcome);
+    addStop(section, outcome);
     return section;
 }
 
-}  // namespace book
+book::Calculation bookCalculation(DrainageInput input, command::Outcome outcome)
+{
+    std::optional<command::Stop> stop = outcome.stop;
+    return {"drainage", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+book::OfferedCalculations bookOffers()
+{
+    return {book::offeredCalculation(drainageSubCommand(), &bookCalculation)};
+}
+
+}  // namespace drainage

@@ -1,102 +1,40 @@
-#include "formula_text.h"
-#include "outcome_reading.h"
-#include "sections.h"
+#include "sprinkler_book_section.h"
 
+#include "report_name.h"
+#include "result_report.h"
+
+#include "book/formula_text.h"
+#include "book/outcome_reading.h"
 #include "supply/pipe_catalogue.h"
 
-#include <array>
 #include <charconv>
+#include <memory>
 #include <string_view>
 
 namespace book {
 
 namespace {
 
-using SprinklerRun = CalculationRun<SprinklerData, sprinkler::SprinklerComputeOutcome>;
+using sprinkler::SprinklerBookData;
+using sprinkler::SprinklerComputeOutcome;
 
-constexpr std::size_t RowFields = 13;
-// The widths of the report's centred row fields.
-constexpr std::array<std::size_t, RowFields> FieldWidths{4, 4, 10, 4, 9, 9, 8, 8, 8, 8, 8, 6, 8};
 // The report's column headings with the units its unit line gives.
 const std::vector<std::string> SegmentHeading{
     "起点", "终点", "起点压力(mH2O)", "K", "节点流量(L/s)", "管道流量(L/s)", "管长(m)", "当量长度(m)",
     "管径(mm)", "水力坡降(mH2O/m)", "流速(m/s)", "损失(mH2O)", "终点压力(mH2O)"};
 
-std::vector<std::string_view> reportLines(std::string_view report)
+// The segment rows of the solved network in the report's order, each formed
+// when it is read: a network of a million segments keeps one pointer a row.
+TableRows segmentRows(std::shared_ptr<const sprinkler::SolvedSprinklerNetwork> solved)
 {
-    std::vector<std::string_view> lines;
-    while (!report.empty()) {
-        const std::size_t end = report.find("\r\n");
-        lines.push_back(report.substr(0, end));
-        if (end == std::string_view::npos) break;
-        report.remove_prefix(end + 2);
-    }
-    return lines;
-}
-
-bool isRule(std::string_view line)
-{
-    return !line.empty() && line.find_first_not_of('-') == std::string_view::npos;
-}
-
-std::vector<std::string> words(std::string_view line)
-{
-    std::vector<std::string> result;
-    std::size_t at = 0;
-    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
-        const std::size_t end = line.find(' ', at);
-        result.emplace_back(line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        at = end;
-    }
-    return result;
-}
-
-// A row's thirteen fields. They are blank-separated whenever each field
-// leaves a blank of its centring; a field wider than its column (a node
-// number of five digits) can run into the next, and then the row is cut at
-// the column widths instead.
-std::vector<std::string> segmentFields(std::string_view row)
-{
-    std::vector<std::string> fields = words(row);
-    if (fields.size() == RowFields) return fields;
-    fields.clear();
-    std::size_t at = 0;
-    for (std::size_t width : FieldWidths) {
-        const std::string_view field = at < row.size() ? row.substr(at, width) : std::string_view();
-        std::vector<std::string> inside = words(field);
-        fields.push_back(inside.empty() ? std::string() : inside.front());
-        at += width;
-    }
-    return fields;
-}
-
-struct ReportParts {
-    std::vector<std::string> header;  // the lines above the column headings that say something
-    std::vector<std::vector<std::string>> rows;
-    std::string summary;
-};
-
-// The report as the page shows it, taken apart: its statement lines, the
-// segment rows and the summary line.
-ReportParts reportParts(std::string_view report)
-{
-    ReportParts parts;
-    int rules = 0;
-    for (std::string_view line : reportLines(report)) {
-        if (isRule(line)) {
-            ++rules;
-            continue;
-        }
-        if (line.empty()) continue;
-        if (rules < 3) {
-            parts.header.emplace_back(line);
-        } else if (line.starts_with("总流量=")) {
-            parts.summary = line;
-        } else if (rules >= 5) {
-            parts.rows.push_back(segmentFields(line));
-        }
-    }
-    return parts;
+    auto order = std::make_shared<const std::vector<const sprinkler::Tjd*>>(
+        sprinkler::SegmentsInReportOrder(solved->network.MainLine));
+    const std::size_t count = order->size();
+    return TableRows(count, [solved = std::move(solved), order = std::move(order)](std::size_t index,
+                                                                                   TableRows::Row& cells) {
+        const std::array<std::string, 13> fields = sprinkler::SegmentFields(*(*order)[index]);
+        cells.assign(fields.begin(), fields.end());
+    });
 }
 
 std::optional<double> fieldNumber(const std::string& text)
@@ -107,7 +45,7 @@ std::optional<double> fieldNumber(const std::string& text)
     return value;
 }
 
-Formula segmentFormula(const ReportParts& parts)
+Formula segmentFormula(const TableRows& rows)
 {
     Formula formula;
     formula.title = "喷头流量与管段水力计算（以最不利点所在管段为例）";
@@ -122,8 +60,8 @@ Formula segmentFormula(const ReportParts& parts)
                        {"v", "流速", "m/s"},
                        {"L, Ld", "管长、当量长度", "m"},
                        {"h", "管段水头损失", "mH2O"}};
-    if (parts.rows.empty()) return formula;
-    const std::vector<std::string>& row = parts.rows.front();
+    if (rows.empty()) return formula;
+    const std::vector<std::string> row = rows.front();
     const auto nominal = fieldNumber(row[8]);
     if (!nominal) return formula;
     const std::string diameter = readNumber(supply::SteelCalcDiameter(static_cast<int>(*nominal)));
@@ -151,42 +89,83 @@ Table totalsTable(const sprinkler::ReportFigures& figures)
     Table table;
     table.caption = "合计";
     table.heading = {"总流量(L/s)", "作用面积(平方米)", "平均喷水强度(L/min.平方米)", "总入口压力(m)"};
-    table.rows = {{shown(figures.totalFlow), shown(figures.operatingArea), shown(figures.averageIntensity),
+    table.rows = std::vector<TableRows::Row>{{shown(figures.totalFlow), shown(figures.operatingArea), shown(figures.averageIntensity),
                    shown(figures.inletPressure)}};
     return table;
 }
 
 }  // namespace
 
-Section sprinklerSection(const SprinklerRun& run)
+}  // namespace book
+
+namespace sprinkler {
+
+book::Section bookSection(const SprinklerBookData& data, const SprinklerComputeOutcome& result)
 {
-    const sprinkler::SprinklerComputeOutcome& result = run.outcome;
+    using namespace book;
     Section section{"sprinkler", "自动喷洒", {}};
     section.blocks.push_back(Heading{"输入数据"});
-    Fields inputs{{{"数据文件", run.input.dataFile.empty() ? "（未打开）" : run.input.dataFile, ""}}};
+    Fields inputs{{{"数据文件", data.dataFile.empty() ? "（未打开）" : data.dataFile, ""}}};
     if (result.figures) inputs.fields.push_back({"作用面积", shown(result.figures->operatingArea), "平方米"});
     section.blocks.push_back(std::move(inputs));
-    const ReportParts parts = reportParts(result.report);
+    TableRows rows = result.solved ? segmentRows(result.solved) : TableRows();
     section.blocks.push_back(Heading{"计算公式"});
-    section.blocks.push_back(segmentFormula(parts));
+    section.blocks.push_back(segmentFormula(rows));
     if (result.figures) section.blocks.push_back(intensityFormula(*result.figures));
     section.blocks.push_back(Heading{"计算结果"});
-    for (const std::string& line : parts.header) section.blocks.push_back(Paragraph{line, false});
-    if (!parts.rows.empty() || !result.report.empty()) {
+    if (result.solved) {
+        const SolvedSprinklerNetwork& solved = *result.solved;
+        for (const std::string& line : ReportStatementLines(shownReportName(result.reportFile), solved.solution))
+            section.blocks.push_back(Paragraph{line, false});
         Table table;
         table.caption = "管段水力计算表";
         table.heading = SegmentHeading;
-        table.rows = parts.rows;
+        table.rows = std::move(rows);
         table.compact = true;
         section.blocks.push_back(std::move(table));
     }
     if (result.figures) section.blocks.push_back(totalsTable(*result.figures));
-    if (!parts.summary.empty()) section.blocks.push_back(Paragraph{parts.summary, false});
+    if (result.solved && result.figures)
+        section.blocks.push_back(Paragraph{SummaryLine(result.solved->network, result.solved->solution), false});
     if (result.succeeded() && !result.unattached.empty())
-        section.blocks.push_back(StopNotice{StopNotice::Kind::Message,
-                                            sprinkler::UnattachedBranchesText(result.unattached, 20)});
+        section.blocks.push_back(StopNotice{StopNotice::Kind::Message, UnattachedBranchesText(result.unattached, 20)});
     addStop(section, result.outcome);
     return section;
 }
 
-}  // namespace book
+book::Calculation bookCalculation(SprinklerBookData data, SprinklerComputeOutcome result)
+{
+    std::optional<command::Stop> stop = result.outcome.stop;
+    return {"sprinkler", std::move(data), std::move(result), std::move(stop), &bookSection};
+}
+
+SprinklerComputeOutcome computeForBook(const std::string& dataFile)
+{
+    SprinklerComputeInput input;
+    input.dataFile = dataFile;
+    input.writeFile = false;
+    input.keepReport = false;
+    input.keepNetwork = true;
+    input.reportName = "计算书";
+    return SprinklerComputeCommand(input);
+}
+
+book::OfferedCalculations bookOffers()
+{
+    book::OfferedCalculation offered;
+    offered.name = "sprinkler";
+    offered.options = {{"sprinkler", "", command::OptionKind::Path, "datafile",
+                        "add the sprinkler section, computed from this network data file", std::nullopt, {}}};
+    offered.neededOptions = "the sprinkler section needs --sprinkler <datafile>";
+    offered.calculate = [](std::span<const std::optional<std::string>> values, std::string_view)
+        -> std::variant<command::UsageProblem, std::optional<book::Calculation>> {
+        if (values.empty() || !values.front()) return std::optional<book::Calculation>();
+        const std::string& dataFile = *values.front();
+        if (dataFile.empty()) return command::optionProblem("sprinkler", "no file name given");
+        return std::optional<book::Calculation>(
+            bookCalculation(SprinklerBookData{shownReportName(dataFile)}, computeForBook(dataFile)));
+    };
+    return {std::move(offered)};
+}
+
+}  // namespace sprinkler

@@ -1,6 +1,8 @@
-#include "formula_text.h"
-#include "outcome_reading.h"
-#include "sections.h"
+#include "storm_book_section.h"
+
+#include "book/formula_text.h"
+#include "book/outcome_reading.h"
+#include "storm_sub_commands.h"
 
 #include <cmath>
 #include <numbers>
@@ -85,28 +87,34 @@ Formula sewerFormula(const StormSewerInput& input, const command::Outcome& outco
 
 }  // namespace
 
-Section stormRainfallSection(const CalculationRun<StormRainfallInput>& run)
+}  // namespace book
+
+namespace storm {
+
+book::Section rainfallBookSection(const StormRainfallInput& input, const command::Outcome& outcome)
 {
+    using namespace book;
     Section section{"stormRainfall", "室外雨水管计算：雨水量计算", {}};
     section.blocks.push_back(Heading{"输入数据"});
-    section.blocks.push_back(rainfallFields(run.input));
+    section.blocks.push_back(rainfallFields(input));
     section.blocks.push_back(Heading{"计算公式"});
-    section.blocks.push_back(rainfallFormula(run.input, run.outcome));
+    section.blocks.push_back(rainfallFormula(input, outcome));
     section.blocks.push_back(Heading{"计算结果"});
-    for (const std::string& line : shownLines(run.outcome, "Memo2")) section.blocks.push_back(Paragraph{line, true});
-    addStop(section, run.outcome);
+    for (const std::string& line : shownLines(outcome, "Memo2")) section.blocks.push_back(Paragraph{line, true});
+    addStop(section, outcome);
     return section;
 }
 
-Section stormSewerSection(const CalculationRun<StormSewerInput>& run)
+book::Section sewerBookSection(const StormSewerInput& input, const command::Outcome& outcome)
 {
+    using namespace book;
     Section section{"stormSewer", "室外雨水管计算：雨水管计算", {}};
     section.blocks.push_back(Heading{"输入数据"});
-    section.blocks.push_back(Fields{{{"坡度(千分之一)：", run.input.slope, ""}}});
+    section.blocks.push_back(Fields{{{"坡度(千分之一)：", input.slope, ""}}});
     section.blocks.push_back(Heading{"计算公式"});
-    section.blocks.push_back(sewerFormula(run.input, run.outcome));
+    section.blocks.push_back(sewerFormula(input, outcome));
     section.blocks.push_back(Heading{"计算结果"});
-    std::vector<std::vector<std::string>> rows = gridRows(run.outcome, "StringGrid2", 9, 1, 2);
+    std::vector<std::vector<std::string>> rows = gridRows(outcome, "StringGrid2", 9, 1, 2);
     if (!rows.empty()) {
         Table table;
         table.caption = "雨水管排水能力（钢筋混凝土管，n=0.013，h/D=1.0）";
@@ -117,8 +125,26 @@ Section stormSewerSection(const CalculationRun<StormSewerInput>& run)
         table.rows = std::move(rows);
         section.blocks.push_back(std::move(table));
     }
-    addStop(section, run.outcome);
+    addStop(section, outcome);
     return section;
 }
 
-}  // namespace book
+book::Calculation rainfallBookCalculation(StormRainfallInput input, command::Outcome outcome)
+{
+    std::optional<command::Stop> stop = outcome.stop;
+    return {"stormRainfall", std::move(input), std::move(outcome), std::move(stop), &rainfallBookSection};
+}
+
+book::Calculation sewerBookCalculation(StormSewerInput input, command::Outcome outcome)
+{
+    std::optional<command::Stop> stop = outcome.stop;
+    return {"stormSewer", std::move(input), std::move(outcome), std::move(stop), &sewerBookSection};
+}
+
+book::OfferedCalculations bookOffers()
+{
+    return {book::offeredCalculation(rainfallSubCommand(), &rainfallBookCalculation),
+            book::offeredCalculation(sewerSubCommand(), &sewerBookCalculation)};
+}
+
+}  // namespace storm

@@ -1,11 +1,12 @@
-#include "formula_text.h"
-#include "outcome_reading.h"
-#include "sections.h"
+#include "supply_book_section.h"
 
-#include "supply/design_flow.h"
-#include "supply/hydraulic_table.h"
-#include "supply/pipe_catalogue.h"
+#include "book/formula_text.h"
+#include "book/outcome_reading.h"
 
+#include "design_flow.h"
+#include "hydraulic_table.h"
+#include "pipe_catalogue.h"
+#include "supply_sub_commands.h"
 
 namespace book {
 
@@ -104,10 +105,13 @@ Formula tableFormula(const supply::SupplyPipeMaterial& material, const command::
 
 }  // namespace
 
-Section supplySection(const CalculationRun<SupplyInput>& run)
+}  // namespace book
+
+namespace supply {
+
+book::Section bookSection(const SupplyInput& input, const command::Outcome& outcome)
 {
-    const SupplyInput& input = run.input;
-    const command::Outcome& outcome = run.outcome;
+    using namespace book;
     const supply::SupplyPipeMaterial& material =
         supply::SupplyPipeCatalogue.at(static_cast<std::size_t>(input.material));
     Section section{"supply", "生活给水系统", {}};
@@ -118,15 +122,29 @@ Section supplySection(const CalculationRun<SupplyInput>& run)
     section.blocks.push_back(tableFormula(material, outcome));
     section.blocks.push_back(Heading{"计算结果"});
     Fields results;
-    if (const auto flow = shownText(outcome, "Edj2")) results.fields.push_back({"流量(L/s)：", *flow, ""});
+    if (const auto flow = book::shownText(outcome, "Edj2")) results.fields.push_back({"流量(L/s)：", *flow, ""});
     if (!results.fields.empty()) section.blocks.push_back(results);
+    // The table as the page shows it: where the command stopped after
+    // writing the caption, the caption over the headings and no rows.
+    const std::optional<std::string> caption = book::shownText(outcome, "Label2");
     Table table;
-    table.caption = shownText(outcome, "Label2").value_or("水力计算表");
+    table.caption = caption.value_or("水力计算表");
     table.heading = {"管径(mm)", "流速V(m/s)", "坡降i(pa/m)"};
     table.rows = gridRows(outcome, "StringGrid1", 3, 1, supply::SizesPerMaterial);
-    if (!table.rows.empty()) section.blocks.push_back(std::move(table));
+    if (caption || !table.rows.empty()) section.blocks.push_back(std::move(table));
     addStop(section, outcome);
     return section;
 }
 
-}  // namespace book
+book::Calculation bookCalculation(SupplyInput input, command::Outcome outcome)
+{
+    std::optional<command::Stop> stop = outcome.stop;
+    return {"supply", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+book::OfferedCalculations bookOffers()
+{
+    return {book::offeredCalculation(supplySubCommand(), &bookCalculation)};
+}
+
+}  // namespace supply

@@ -1,9 +1,11 @@
-#include "formula_text.h"
-#include "outcome_reading.h"
-#include "sections.h"
+#include "hydrant_book_section.h"
 
-#include "hydrant/hose_and_nozzle.h"
-#include "hydrant/jet_flow.h"
+#include "book/formula_text.h"
+#include "book/outcome_reading.h"
+
+#include "hose_and_nozzle.h"
+#include "hydrant_sub_commands.h"
+#include "jet_flow.h"
 
 #include <array>
 #include <variant>
@@ -90,18 +92,34 @@ Formula jetFormula(const HydrantInput& input, const command::Outcome& outcome)
 
 }  // namespace
 
-Section hydrantSection(const CalculationRun<HydrantInput>& run)
+}  // namespace book
+
+namespace hydrant {
+
+book::Section bookSection(const HydrantInput& input, const command::Outcome& outcome)
 {
+    using namespace book;
     Section section{"hydrant", "消火栓系统", {}};
     section.blocks.push_back(Heading{"输入数据"});
-    section.blocks.push_back(inputFields(run.input));
+    section.blocks.push_back(inputFields(input));
     section.blocks.push_back(Heading{"计算公式"});
-    section.blocks.push_back(jetFormula(run.input, run.outcome));
+    section.blocks.push_back(jetFormula(input, outcome));
     section.blocks.push_back(Heading{"计算结果"});
-    if (const auto result = shownText(run.outcome, "Edx2"))
+    if (const auto result = book::shownText(outcome, "Edx2"))
         section.blocks.push_back(Fields{{{"计算结果：", *result, ""}}});
-    addStop(section, run.outcome);
+    addStop(section, outcome);
     return section;
 }
 
-}  // namespace book
+book::Calculation bookCalculation(HydrantInput input, command::Outcome outcome)
+{
+    std::optional<command::Stop> stop = outcome.stop;
+    return {"hydrant", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+book::OfferedCalculations bookOffers()
+{
+    return {book::offeredCalculation(hydrantSubCommand(), &bookCalculation)};
+}
+
+}  // namespace hydrant
