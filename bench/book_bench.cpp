@@ -19,8 +19,8 @@
 #include "network_generator.h"
 #include "process_figures.h"
 
-#include "book/book_builder.h"
-#include "book/book_renderer.h"
+#include "book/core/book_builder.h"
+#include "book/qt/book_renderer.h"
 #include "sprinkler/sprinkler_book_section.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
 #include "app_texts.h"
-#include "book/book_export_dialog.h"
-#include "book/book_renderer.h"
-#include "book/book_settings.h"
-#include "book/book_settings_dialog.h"
+#include "book/qt/book_export_dialog.h"
+#include "book/qt/book_renderer.h"
+#include "book/qt/book_settings.h"
+#include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
 #include "ui/form_builder.h"
 #include "ui/handler_runner.h"
@@ -13,7 +13,7 @@
 
 #include "drainage/drainage_page.h"
 #include "hydrant/hydrant_page.h"
-#include "sprinkler/sprinkler_page.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "book/book_builder.h"
+#include "book/core/book_builder.h"
 #include "ui/page_entry.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "page_sub_commands.h"
 #include "process_setup.h"
 
-#include "book/book_sub_command.h"
+#include "book/sub_command/book_sub_command.h"
 #include "book/page_book_offers.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "drainage_book_section.h"
 
-#include "book/formula_text.h"
-#include "book/outcome_reading.h"
+#include "book/core/formula_text.h"
+#include "book/core/outcome_reading.h"
 
 #include "drain_pipes.h"
 #include "drainage_sub_commands.h"

@@ -2,8 +2,8 @@
 
 #include "drainage_command.h"
 
-#include "book/calculation.h"
-#include "book/offered_calculation.h"
+#include "book/core/calculation.h"
+#include "book/core/offered_calculation.h"
 
 // The page's share of the calculation book (计算书).
 namespace drainage {

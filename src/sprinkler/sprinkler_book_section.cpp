@@ -1,10 +1,10 @@
 #include "sprinkler_book_section.h"
 
-#include "report_name.h"
-#include "result_report.h"
+#include "sprinkler/command/report_name.h"
+#include "sprinkler/core/result_report.h"
 
-#include "book/formula_text.h"
-#include "book/outcome_reading.h"
+#include "book/core/formula_text.h"
+#include "book/core/outcome_reading.h"
 #include "supply/pipe_catalogue.h"
 
 #include <charconv>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "compute_command.h"
+#include "sprinkler/command/compute_command.h"
 
-#include "book/calculation.h"
-#include "book/offered_calculation.h"
+#include "book/core/calculation.h"
+#include "book/core/offered_calculation.h"
 
 #include <string>
 

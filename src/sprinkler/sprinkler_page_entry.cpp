@@ -1,7 +1,7 @@
 #include "sprinkler_page_entry.h"
 
 #include "sprinkler_book_section.h"
-#include "sprinkler_page.h"
+#include "sprinkler/gui/sprinkler_page.h"
 
 #include <QDir>
 

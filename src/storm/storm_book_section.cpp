@@ -1,7 +1,7 @@
 #include "storm_book_section.h"
 
-#include "book/formula_text.h"
-#include "book/outcome_reading.h"
+#include "book/core/formula_text.h"
+#include "book/core/outcome_reading.h"
 #include "storm_sub_commands.h"
 
 #include <cmath>

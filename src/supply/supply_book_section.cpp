@@ -1,7 +1,7 @@
 #include "supply_book_section.h"
 
-#include "book/formula_text.h"
-#include "book/outcome_reading.h"
+#include "book/core/formula_text.h"
+#include "book/core/outcome_reading.h"
 
 #include "design_flow.h"
 #include "hydraulic_table.h"

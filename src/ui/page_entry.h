@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/calculation.h"
+#include "book/core/calculation.h"
 
 #include <QString>
 
