@@ -20,10 +20,10 @@
 #include "number_floor.h"
 #include "process_figures.h"
 
-#include "sprinkler/data_file_reader.h"
-#include "sprinkler/hydraulic_solution.h"
-#include "sprinkler/network_walk.h"
-#include "sprinkler/report_file.h"
+#include "sprinkler/core/data_file_reader.h"
+#include "sprinkler/core/hydraulic_solver.h"
+#include "sprinkler/core/network_walk.h"
+#include "sprinkler/files/report_file.h"
 
 #include <algorithm>
 #include <chrono>

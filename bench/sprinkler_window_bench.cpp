@@ -15,8 +15,8 @@
 // lines Memo4 shows.
 #include "process_figures.h"
 
-#include "sprinkler/compute_command.h"
-#include "sprinkler/sprinkler_page.h"
+#include "sprinkler/command/compute_command.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "ui/report_view.h"
 #include "ui/window_services.h"
 

@@ -11,14 +11,14 @@
 //   sprinkler-workspace-bench --screenshots DIR    grabs workspace-1.png and workspace-2.png
 #include "network_generator.h"
 
-#include "sprinkler/data_editor.h"
-#include "sprinkler/data_file_reader.h"
-#include "sprinkler/hydraulic_solution.h"
-#include "sprinkler/network_schematic.h"
-#include "sprinkler/network_workspace.h"
-#include "sprinkler/schematic_drawing.h"
-#include "sprinkler/schematic_layout.h"
-#include "sprinkler/segment_table.h"
+#include "sprinkler/gui/data_editor_view.h"
+#include "sprinkler/core/data_file_reader.h"
+#include "sprinkler/core/hydraulic_solver.h"
+#include "sprinkler/gui/schematic_view.h"
+#include "sprinkler/gui/network_workspace_window.h"
+#include "sprinkler/schematic/schematic_drawing.h"
+#include "sprinkler/schematic/schematic_layout.h"
+#include "sprinkler/gui/segment_table_view.h"
 #include "ui/window_services.h"
 
 #include <QApplication>

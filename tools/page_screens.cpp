@@ -5,7 +5,7 @@
 //
 //   page-screens FOLDER [DATAFILE]
 #include "app/Unit1.h"
-#include "sprinkler/sprinkler_page.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "tests/support/scripted_services.h"
 
 #include <QApplication>

@@ -19,11 +19,11 @@ clang++ -std=c++20 -O1 -g -Wall -Wextra -Werror -ffp-contract=off \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer \
     -I"$src" -I"$root" \
     "$root/bench/fuzz/sprinkler_fuzz.cpp" \
-    "$src/sprinkler/network_model.cpp" "$src/sprinkler/segment_arena.cpp" "$src/sprinkler/network_walk.cpp" \
-    "$src/sprinkler/data_file_errors.cpp" "$src/sprinkler/data_file_scanner.cpp" "$src/sprinkler/data_file_reader.cpp" \
-    "$src/sprinkler/branch_attachment.cpp" "$src/sprinkler/hydraulic_solution.cpp" \
-    "$src/sprinkler/result_report.cpp" "$src/sprinkler/report_number_text.cpp" \
-    "$src/sprinkler/memory_advice.cpp" \
+    "$src/sprinkler/core/network_model.cpp" "$src/sprinkler/core/segment_arena.cpp" "$src/sprinkler/core/network_walk.cpp" \
+    "$src/sprinkler/core/data_file_errors.cpp" "$src/sprinkler/core/data_file_scanner.cpp" "$src/sprinkler/core/data_file_reader.cpp" \
+    "$src/sprinkler/core/branch_attachment.cpp" "$src/sprinkler/core/hydraulic_solver.cpp" \
+    "$src/sprinkler/core/result_report.cpp" "$src/sprinkler/core/report_number_text.cpp" \
+    "$src/sprinkler/core/memory_advice.cpp" \
     "$src/numeric/faults.cpp" "$src/numeric/checked_math.cpp" "$src/numeric/number_text.cpp" \
     "$src/supply/pipe_catalogue.cpp" \
     -o "$work/sprinkler-fuzz"

@@ -1,11 +1,11 @@
 // libFuzzer target: arbitrary bytes as a sprinkler data file, through the
 // compute command's work without a window (read, solve, form the report).
 // Built and run by run-sprinkler-fuzz.sh in this folder.
-#include "sprinkler/data_file_reader.h"
-#include "sprinkler/hydraulic_solution.h"
-#include "sprinkler/network_walk.h"
-#include "sprinkler/report_number_text.h"
-#include "sprinkler/result_report.h"
+#include "sprinkler/core/data_file_reader.h"
+#include "sprinkler/core/hydraulic_solver.h"
+#include "sprinkler/core/network_walk.h"
+#include "sprinkler/core/report_number_text.h"
+#include "sprinkler/core/result_report.h"
 
 #include "numeric/faults.h"
 #include "numeric/number_text.h"

@@ -1,10 +1,10 @@
 #include "Unit1.h"
 
 #include "app_texts.h"
-#include "book/book_export_dialog.h"
-#include "book/book_renderer.h"
-#include "book/book_settings.h"
-#include "book/book_settings_dialog.h"
+#include "book/qt/book_export_dialog.h"
+#include "book/qt/book_renderer.h"
+#include "book/qt/book_settings.h"
+#include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
 #include "ui/form_builder.h"
 #include "ui/handler_runner.h"
@@ -13,7 +13,7 @@
 
 #include "drainage/drainage_page.h"
 #include "hydrant/hydrant_page.h"
-#include "sprinkler/sprinkler_page.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
@@ -219,23 +219,21 @@ void keepSections(book::BookDocument& document, const std::vector<std::string>& 
 
 }  // namespace
 
-book::BookInputs TForm1::bookInputs() const
+book::Book TForm1::book() const
 {
-    book::BookInputs inputs;
-    inputs.project = book::loadBookProject();
-    if (const auto& run = TabSheet1->lastCalculation()) inputs.supply = {run->input, run->outcome};
-    if (const auto& run = TabSheet4->lastCalculation()) inputs.drainage = {run->input, run->outcome};
-    if (const auto& run = TabSheet2->lastCalculation()) inputs.hydrant = {run->input, run->outcome};
-    if (const auto& run = TabSheet3->lastCalculation())
-        inputs.sprinkler = {book::SprinklerData{QDir::toNativeSeparators(run->dataFile).toStdString()}, run->result};
-    if (const auto& run = TabSheet5->lastRainfall()) inputs.stormRainfall = {run->input, run->outcome};
-    if (const auto& run = TabSheet5->lastSewer()) inputs.stormSewer = {run->input, run->outcome};
-    return inputs;
+    book::Book book;
+    book.project = book::loadBookProject();
+    for (const Page& page : pages_) {
+        if (!page.entry.bookCalculations) continue;
+        for (book::Calculation& calculation : page.entry.bookCalculations(*page.widget))
+            book.calculations.push_back(std::move(calculation));
+    }
+    return book;
 }
 
 bool TForm1::exportBook(const QString& fileName, const std::vector<std::string>& sections, QString* error) const
 {
-    book::BookDocument document = book::buildBook(bookInputs());
+    book::BookDocument document = book::buildBook(book());
     keepSections(document, sections);
     return book::exportBook(document, fileName, error);
 }
@@ -248,7 +246,7 @@ void TForm1::BookSettingsClick()
 
 void TForm1::ExportBookClick()
 {
-    const book::BookDocument document = book::buildBook(bookInputs());
+    const book::BookDocument document = book::buildBook(book());
     const QString lastFile = QSettings().value(LastBookFileKey).toString();
     book::BookExportDialog dialog(sectionChoices(document),
                                   lastFile.isEmpty() ? QDir::home().filePath(QStringLiteral("计算书.pdf")) : lastFile,
@@ -265,7 +263,7 @@ void TForm1::ExportBookClick()
 
 void TForm1::PrintBookClick()
 {
-    const book::BookDocument document = book::buildBook(bookInputs());
+    const book::BookDocument document = book::buildBook(book());
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("打印计算书"));

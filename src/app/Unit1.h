@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "book/book_builder.h"
+#include "book/core/book_builder.h"
 #include "ui/page_entry.h"
 
 #include <QString>
@@ -44,8 +44,9 @@ public:
     void ExportBookClick();
     void PrintBookClick();
 
-    // Every page calculation run since start, each its page's last run.
-    book::BookInputs bookInputs() const;
+    // The book of every page calculation run since start (each its page's
+    // last run), in the order of the pages, with the remembered title block.
+    book::Book book() const;
     // The book of the chosen sections (all when none are named) with the
     // remembered title block, written as PDF or HTML by the file's suffix.
     bool exportBook(const QString& fileName, const std::vector<std::string>& sections = {},

@@ -132,6 +132,8 @@ int Hydrocalc::printRun(const command::Printout& printout, bool json)
             object.set(message ? "message" : "error", withLineFeeds(printout.stop->text));
         }
         out_.write(object.text());
+    } else if (printout.streamedText) {
+        printout.streamedText([this](std::string_view piece) { out_.write(piece); });
     } else {
         out_.write(printout.text);
     }

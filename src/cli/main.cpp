@@ -7,7 +7,8 @@
 #include "page_sub_commands.h"
 #include "process_setup.h"
 
-#include "book/book_sub_command.h"
+#include "book/sub_command/book_sub_command.h"
+#include "book/page_book_offers.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string> given = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
     command::SubCommands subCommands = cli::pageSubCommands();
-    subCommands.push_back(book::bookSubCommand());
+    subCommands.push_back(book::bookSubCommand(book::pageBookOffers()));
     int status = cli::Hydrocalc(subCommands, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);
     return status;

@@ -29,6 +29,7 @@ enum class OptionKind {
     Item,    // a selector: an item index or the item's text
     Switch,  // a check box: yes or no
     Choice,  // a group of radio buttons: a button's name or caption
+    Path,    // a file name: the bytes as given, which need not be UTF-8
 };
 
 // How a word that starts with a single dash reads: "-json" as the long
@@ -71,6 +72,9 @@ struct Printout {
     // Standard output without --json: the shown texts, each line ended by a
     // line feed; with a stop, those written before it.
     std::string text;
+    // When set, writes standard output in place of `text`, a piece at a
+    // time, to `write` (a book of a million rows is never held whole).
+    std::function<void(const std::function<void(std::string_view piece)>& write)> streamedText;
     // With --json: an object of the figures (empty without).
     Json json = Json::object();
     // Said on standard error without changing the exit status.

@@ -82,7 +82,7 @@ template <class Input>
 InputOption<Input> fileOption(std::string_view name, std::string_view shortName, std::string_view valueName,
                               std::string_view description, std::optional<std::string> Input::*field)
 {
-    Option option{std::string(name), shortName, OptionKind::Text, valueName, description, std::nullopt, {}};
+    Option option{std::string(name), shortName, OptionKind::Path, valueName, description, std::nullopt, {}};
     return {option, [](const Input&) -> std::optional<std::string> { return std::nullopt; },
             [field](Input& input, std::string_view value) -> std::optional<std::string> {
                 if (value.empty()) return std::string("no file name given");

@@ -1,9 +1,9 @@
 #include "sprinkler_sub_commands.h"
 
-#include "compute_command.h"
-#include "schematic_drawing.h"
-#include "schematic_layout.h"
-#include "text_files.h"
+#include "sprinkler/command/compute_command.h"
+#include "sprinkler/schematic/schematic_drawing.h"
+#include "sprinkler/schematic/schematic_layout.h"
+#include "sprinkler/files/text_files.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/core/calculation.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,8 +10,8 @@
 class QWidget;
 class WindowServices;
 
-// What the main window knows of one page: its tab, how it is built and its
-// share of the activation routine. Each page folder offers one entry
+// What the main window knows of one page: its tab, how it is built, its
+// share of the activation routine and of the calculation book. Each page folder offers one entry
 // (<page>/<page>_page_entry.h); the window builds its tabs from the list of
 // pages in their order.
 struct PageEntry {
@@ -27,4 +29,7 @@ struct PageEntry {
     // Grid headings and default items, set without running a change handler.
     std::function<void(QWidget& page)> setStartupDefaults;
     std::vector<StartupCalculation> startupCalculations;
+    // The page's calculations run since start, for the book: the last run of
+    // each of its commands, in the order of their sections.
+    std::function<std::vector<book::Calculation>(const QWidget& page)> bookCalculations;
 };

@@ -1,12 +1,18 @@
 #include "app/Unit1.h"
-#include "book/book_builder.h"
-#include "book/book_export_dialog.h"
-#include "book/book_renderer.h"
-#include "book/book_settings.h"
-#include "book/book_settings_dialog.h"
-#include "book/html_writer.h"
-#include "book/pdf_text_map.h"
+#include "book/core/book_builder.h"
+#include "book/qt/book_export_dialog.h"
+#include "book/qt/book_renderer.h"
+#include "book/qt/book_settings.h"
+#include "book/qt/book_settings_dialog.h"
+#include "book/core/html_writer.h"
+#include "book/page_book_offers.h"
+#include "book/core/pdf_text_map.h"
+#include "drainage/drainage_book_section.h"
+#include "hydrant/hydrant_book_section.h"
 #include "hydrant/hydrant_page.h"
+#include "sprinkler/sprinkler_book_section.h"
+#include "storm/storm_book_section.h"
+#include "supply/supply_book_section.h"
 #include "tests/support/scripted_services.h"
 
 #include <QCheckBox>
@@ -31,14 +37,15 @@ namespace {
 // The start-up calculations of the window (what it shows once it has
 // opened): the supply, drainage, hydrant and the two storm commands on their
 // default inputs. The sprinkler page runs nothing at start-up.
-BookInputs startupInputs()
+Book startupInputs()
 {
-    BookInputs inputs;
-    inputs.supply = {supply::SupplyInput{}, supply::SupplyCommand(supply::SupplyInput{})};
-    inputs.drainage = {drainage::DrainageInput{}, drainage::DrainageCommand(drainage::DrainageInput{})};
-    inputs.hydrant = {hydrant::HydrantInput{}, hydrant::HydrantCommand(hydrant::HydrantInput{})};
-    inputs.stormRainfall = {storm::StormRainfallInput{}, storm::StormRainfallCommand(storm::StormRainfallInput{})};
-    inputs.stormSewer = {storm::StormSewerInput{}, storm::StormSewerCommand(storm::StormSewerInput{})};
+    Book inputs;
+    inputs.calculations = {
+        supply::bookCalculation({}, supply::SupplyCommand(supply::SupplyInput{})),
+        drainage::bookCalculation({}, drainage::DrainageCommand(drainage::DrainageInput{})),
+        hydrant::bookCalculation({}, hydrant::HydrantCommand(hydrant::HydrantInput{})),
+        storm::rainfallBookCalculation({}, storm::StormRainfallCommand(storm::StormRainfallInput{})),
+        storm::sewerBookCalculation({}, storm::StormSewerCommand(storm::StormSewerInput{}))};
     return inputs;
 }
 
@@ -77,13 +84,14 @@ QStringList shownTexts(const command::Outcome& outcome)
     return shown;
 }
 
-const command::Outcome& outcomeOf(const BookInputs& inputs, const QString& key)
+// The outcome of a start-up calculation, run again on its start-up input.
+command::Outcome startupOutcome(const QString& key)
 {
-    if (key == "supply") return inputs.supply->outcome;
-    if (key == "drainage") return inputs.drainage->outcome;
-    if (key == "hydrant") return inputs.hydrant->outcome;
-    if (key == "stormRainfall") return inputs.stormRainfall->outcome;
-    return inputs.stormSewer->outcome;
+    if (key == "supply") return supply::SupplyCommand(supply::SupplyInput{});
+    if (key == "drainage") return drainage::DrainageCommand(drainage::DrainageInput{});
+    if (key == "hydrant") return hydrant::HydrantCommand(hydrant::HydrantInput{});
+    if (key == "stormRainfall") return storm::StormRainfallCommand(storm::StormRainfallInput{});
+    return storm::StormSewerCommand(storm::StormSewerInput{});
 }
 
 sprinkler::SprinklerComputeOutcome workedSprinklerExample()
@@ -92,14 +100,18 @@ sprinkler::SprinklerComputeOutcome workedSprinklerExample()
     input.dataFile = HC_TEST_DATA "/sprinkler/worked_example.txt";
     input.reportName = "report.dat";
     input.writeFile = false;
+    input.keepNetwork = true;
     return sprinkler::SprinklerComputeCommand(input);
 }
 
-BookInputs startupWithSprinkler()
+// The start-up book with the worked sprinkler example in its place among the
+// pages, after the hydrant.
+Book startupWithSprinkler()
 {
-    BookInputs inputs = startupInputs();
+    Book inputs = startupInputs();
     inputs.project = {"某某大厦", "给排水", "张三", "李四", "2026-01-15"};
-    inputs.sprinkler = {SprinklerData{"worked_example.txt"}, workedSprinklerExample()};
+    inputs.calculations.insert(inputs.calculations.begin() + 3,
+                               sprinkler::bookCalculation({"worked_example.txt"}, workedSprinklerExample()));
     return inputs;
 }
 
@@ -228,6 +240,8 @@ private slots:
     void stoppedCalculation();
     void sprinklerSection();
     void sprinklerDataFileMessage();
+    void sprinklerRowsOfWideNodeNumbers();
+    void everyPageOffersItsSection();
     void htmlParsesAndHoldsTheFigures();
     void pdfHoldsTheFiguresWithEmbeddedFonts();
     void longTableRepeatsItsHeading();
@@ -329,13 +343,13 @@ void TestBook::startupBookHoldsEveryShownText()
 {
     QFETCH(QString, key);
     QFETCH(QStringList, inputs);
-    const BookInputs given = startupInputs();
+    const Book given = startupInputs();
     const BookDocument document = buildBook(given);
     const Section* section = findSection(document, key.toStdString());
     QVERIFY(section);
     const QStringList texts = sectionTexts(*section);
     for (const QString& input : inputs) QVERIFY2(texts.contains(input), qPrintable(input));
-    const QStringList shown = shownTexts(outcomeOf(given, key));
+    const QStringList shown = shownTexts(startupOutcome(key));
     QVERIFY(!shown.isEmpty());
     for (const QString& text : shown) QVERIFY2(texts.contains(text), qPrintable(text));
 }
@@ -393,27 +407,27 @@ void TestBook::stoppedCalculation()
     QFETCH(QString, text);
     QFETCH(QString, keptText);
     QFETCH(int, worked);
-    BookInputs inputs;
+    Book inputs;
     if (key == "supply") {
         supply::SupplyInput input;
         input.fixtureUnits = "0";
-        inputs.supply = {input, supply::SupplyCommand(input)};
+        inputs.calculations.push_back(supply::bookCalculation(input, supply::SupplyCommand(input)));
     } else if (key == "hydrant") {
         hydrant::HydrantInput input;
         input.denseJetLength = "十二";
-        inputs.hydrant = {input, hydrant::HydrantCommand(input)};
+        inputs.calculations.push_back(hydrant::bookCalculation(input, hydrant::HydrantCommand(input)));
     } else if (key == "drainage") {
         drainage::DrainageInput input;
         input.fullness = "1.2";
-        inputs.drainage = {input, drainage::DrainageCommand(input)};
+        inputs.calculations.push_back(drainage::bookCalculation(input, drainage::DrainageCommand(input)));
     } else if (key == "stormRainfall") {
         storm::StormRainfallInput input;
         input.A1 = "0";
-        inputs.stormRainfall = {input, storm::StormRainfallCommand(input)};
+        inputs.calculations.push_back(storm::rainfallBookCalculation(input, storm::StormRainfallCommand(input)));
     } else {
         storm::StormSewerInput input;
         input.slope = "0";
-        inputs.stormSewer = {input, storm::StormSewerCommand(input)};
+        inputs.calculations.push_back(storm::sewerBookCalculation(input, storm::StormSewerCommand(input)));
     }
     const BookDocument document = buildBook(inputs);
     QCOMPARE(document.sections.size(), std::size_t(1));
@@ -463,24 +477,108 @@ void TestBook::sprinklerDataFileMessage()
     input.dataFile = HC_TEST_DATA "/sprinkler/no_such_file.txt";
     input.reportName = "report.dat";
     input.writeFile = false;
-    BookInputs inputs;
-    inputs.sprinkler = {SprinklerData{"no_such_file.txt"}, sprinkler::SprinklerComputeCommand(input)};
+    Book inputs;
+    inputs.calculations.push_back(
+        sprinkler::bookCalculation({"no_such_file.txt"}, sprinkler::SprinklerComputeCommand(input)));
     const BookDocument document = buildBook(inputs);
     const auto* notice = std::get_if<StopNotice>(&document.sections.front().blocks.back());
     QVERIFY(notice);
     QVERIFY(QString::fromStdString(notice->text).startsWith("请仔细检查原数据文件是否有误"));
 }
 
+// Node numbers of five digits fill their columns of the report, so that the
+// row's fields run together there; the table's rows come from the solved
+// network, field by field.
+void TestBook::sprinklerRowsOfWideNodeNumbers()
+{
+    sprinkler::SprinklerComputeInput input;
+    input.dataFile = HC_TEST_DATA "/sprinkler/five_digit_nodes.txt";
+    input.writeFile = false;
+    input.keepNetwork = true;
+    const Section section = sprinkler::bookSection({"five_digit_nodes.txt"}, sprinkler::SprinklerComputeCommand(input));
+    const Table* segments = nullptr;
+    for (const Block& block : section.blocks) {
+        if (const auto* table = std::get_if<Table>(&block); table && table->compact) segments = table;
+    }
+    QVERIFY(segments);
+    QCOMPARE(segments->rows.size(), std::size_t(2));
+    const std::vector<std::string> first = segments->rows[0];
+    const std::vector<std::string> second = segments->rows[1];
+    QCOMPARE(first.size(), std::size_t(13));
+    QCOMPARE(first[0], std::string("10001"));
+    QCOMPARE(first[1], std::string("10002"));
+    QCOMPARE(first[2], std::string("10.00"));
+    QCOMPARE(first[3], std::string("80"));
+    QCOMPARE(first[8], std::string("25"));
+    QCOMPARE(second[0], std::string("10002"));
+    QCOMPARE(second[1], std::string("10003"));
+    QCOMPARE(second[8], std::string("32"));
+    QCOMPARE(second[2], first[12]);  // the pressure at node 10002, where one segment ends and the next starts
+}
+
+// Every calculation of the list of pages, run as hydrocalc book runs it on
+// its start-up input (one read from a file on the worked example), gets a
+// section of its own that shows its inputs, its formulas with the values put
+// in and its results, and the book holds them in the order of the pages,
+// each headed by the name given to it.
+void TestBook::everyPageOffersItsSection()
+{
+    const OfferedCalculations offers = pageBookOffers();
+    QVERIFY(offers.size() >= 5);
+    Book book;
+    for (const OfferedCalculation& offered : offers) {
+        const QString name = QString::fromUtf8(offered.name.data(), qsizetype(offered.name.size()));
+        std::vector<std::optional<std::string>> values(offered.options.size());
+        for (std::size_t option = 0; option < values.size(); ++option) {
+            if (offered.options[option].kind == command::OptionKind::Path)
+                values[option] = HC_TEST_DATA "/sprinkler/worked_example.txt";
+        }
+        auto calculated = offered.calculate(values, ".");
+        const auto* calculation = std::get_if<std::optional<Calculation>>(&calculated);
+        QVERIFY2(calculation && *calculation, qPrintable(name));
+        QVERIFY2(!(*calculation)->stop(), qPrintable(name));
+        const Section section = (*calculation)->section();
+        QCOMPARE(section.key, (*calculation)->key());
+        QVERIFY(!section.title.empty());
+        std::vector<std::string> headings;
+        bool worked = false;
+        bool results = false;
+        for (const Block& block : section.blocks) {
+            if (const auto* heading = std::get_if<Heading>(&block)) headings.push_back(heading->text);
+            if (const auto* formula = std::get_if<Formula>(&block)) worked = worked || !formula->substituted.empty();
+            results = results || (headings.size() == 3 && !std::holds_alternative<Heading>(block));
+        }
+        QCOMPARE(headings, (std::vector<std::string>{"输入数据", "计算公式", "计算结果"}));
+        QVERIFY2(worked, qPrintable(name));
+        QVERIFY2(results, qPrintable(name));
+        book.calculations.push_back(**calculation);
+        book.calculations.back().setName("第" + std::to_string(book.calculations.size()) + "项");
+    }
+
+    // Written a section at a time, the book reads as the one built whole.
+    std::string streamed;
+    writeHtml(book, [&](std::string_view piece) { streamed += piece; });
+    const BookDocument document = buildBook(book);
+    QCOMPARE(streamed, writeHtml(document));
+    for (std::size_t index = 0; index < document.sections.size(); ++index) {
+        const Section& section = document.sections[index];
+        QCOMPARE(section.key, book.calculations[index].key());
+        const std::string heading = std::to_string(index + 1) + "　第" + std::to_string(index + 1) + "项（" +
+                                    section.title + "）";
+        QVERIFY2(streamed.find("<h2>" + heading + "</h2>") != std::string::npos, heading.c_str());
+    }
+}
+
 void TestBook::htmlParsesAndHoldsTheFigures()
 {
-    const BookInputs inputs = startupWithSprinkler();
+    const Book inputs = startupWithSprinkler();
     const std::string html = writeHtml(buildBook(inputs));
     QVERIFY(html.find("charset=utf-8") != std::string::npos);
     QString error;
     const QString text = htmlText(html, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    verifyHoldsFigures(reportFigures(inputs.sprinkler->outcome.report), text);
-    for (const QString& shown : shownTexts(inputs.supply->outcome)) QVERIFY2(text.contains(shown), qPrintable(shown));
+    verifyHoldsFigures(reportFigures(workedSprinklerExample().report), text);
+    for (const QString& shown : shownTexts(startupOutcome("supply"))) QVERIFY2(text.contains(shown), qPrintable(shown));
     QVERIFY(text.contains("某某大厦"));
     QVERIFY(text.contains("水管计算程序 " + QString::fromStdString(programVersion())));
     // Blanks that line up memo columns are kept as non-breaking ones.
@@ -490,7 +588,7 @@ void TestBook::htmlParsesAndHoldsTheFigures()
 void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
 {
     if (!havePoppler()) QSKIP("pdftotext and pdffonts (poppler-utils) are not installed");
-    const BookInputs inputs = startupWithSprinkler();
+    const Book inputs = startupWithSprinkler();
     const QString file = folder_.filePath(QStringLiteral("book.pdf"));
     QString error;
     QVERIFY2(exportBook(buildBook(inputs), file, &error), qPrintable(error));
@@ -498,7 +596,7 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     const QStringList pages = pdfPages(file);
     QVERIFY(pages.size() >= 2);
     const QString text = pages.join('\n');
-    verifyHoldsFigures(reportFigures(inputs.sprinkler->outcome.report), text);
+    verifyHoldsFigures(reportFigures(workedSprinklerExample().report), text);
     QVERIFY(text.contains("计算书"));
     QVERIFY(text.contains("生活给水系统"));
     // Every Chinese glyph is named by its ideograph: the text is found by a
@@ -587,9 +685,9 @@ void TestBook::windowMenuAndExport()
     QCOMPARE(window.PrintBook->objectName(), "PrintBook");
 
     // Before any calculation the book has no section.
-    QVERIFY(buildBook(window.bookInputs()).sections.empty());
+    QVERIFY(buildBook(window.book()).sections.empty());
     window.FormActivate();
-    const BookDocument document = buildBook(window.bookInputs());
+    const BookDocument document = buildBook(window.book());
     std::vector<std::string> keys;
     for (const Section& section : document.sections) keys.push_back(section.key);
     QCOMPARE(keys, (std::vector<std::string>{"supply", "drainage", "hydrant", "stormRainfall", "stormSewer"}));

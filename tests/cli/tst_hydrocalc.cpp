@@ -154,6 +154,7 @@ private slots:
     void sprinklerReportOnStandardOutput();
     void sprinklerSchematic();
     void calculationBook();
+    void bookWithStoppedSections();
     void bookOfGivenValues_data();
     void bookOfGivenValues();
     void sprinklerFailures_data();
@@ -540,6 +541,36 @@ void TestHydrocalc::calculationBook()
              "hydrocalc: --hydrant-nozzle: no item '9' (try 'hydrocalc book --help')\n");
     QCOMPARE(hydrocalc({"book", "--sections", "supply,pump"}).status, 64);
     QCOMPARE(hydrocalc({"book", "--sections", "sprinkler"}).status, 64);
+    // A text option holding bytes that are not UTF-8 is refused by name; a
+    // file name is used as the bytes it is.
+    const RawRun notUtf8 = runRaw({{"book", "--storm-area", "2\xff"}, folder.path().toStdString()});
+    QCOMPARE(notUtf8.status, 64);
+    QVERIFY2(notUtf8.err.startsWith("hydrocalc: --storm-area: "), notUtf8.err.constData());
+}
+
+// A book whose sections stopped is still written whole, each stop in its
+// section; the run names the stopped sections with the page's messages and
+// ends with status 1.
+void TestHydrocalc::bookWithStoppedSections()
+{
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"book", "-o", "book.html", "--supply-fixture-units", "0", "--sprinkler",
+                               dataFile("no_such_file.txt"), "--sections", "supply,hydrant,sprinkler"},
+                              folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, "supply: 零当量不用计算\nsprinkler: 请仔细检查原数据文件是否有误\n");
+    const QString html = QString::fromUtf8(fileBytes(folder.filePath("book.html")));
+    QCOMPARE(html.count(QStringLiteral("<h2")), 3);
+    QVERIFY(html.contains(QStringLiteral("零当量不用计算")));
+    QVERIFY(html.contains(QStringLiteral("流量=5.15(L/s)")));
+
+    const Run json = hydrocalc({"book", "--hydrant-jet-length", "十二", "--json"});
+    QCOMPARE(json.status, 1);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    const QJsonArray stopped = object.value("stoppedSections").toArray();
+    QCOMPARE(stopped.size(), 1);
+    QCOMPARE(stopped.first().toObject().value("section").toString(), "hydrant");
+    QCOMPARE(stopped.first().toObject().value("message").toString(), "错了吧");
 }
 
 // Each page's options offered by the book under the page's name: the book's
@@ -570,8 +601,10 @@ void TestHydrocalc::bookOfGivenValues()
     for (const QString& option : options)
         bookArguments << (option.startsWith(QStringLiteral("--")) ? "--" + page + "-" + option.mid(2) : option);
     const Run book = hydrocalc(bookArguments);
-    QCOMPARE(book.err, "");
-    QCOMPARE(book.status, 0);
+    // A section that stopped is named on standard error with the page's
+    // message, and the book ends with the page message's status.
+    QCOMPARE(book.err, shown.err.isEmpty() ? QString() : page + ": " + shown.err);
+    QCOMPARE(book.status, shown.status == 0 ? 0 : 1);
     QCOMPARE(book.out.count(QStringLiteral("<h2")), 1);
     // The book keeps a text's leading blanks as no-break spaces.
     const QString bookText = QString(book.out).replace(QStringLiteral("&#160;"), QStringLiteral(" "));

@@ -7,8 +7,8 @@
 #include "drainage/drainage_command.h"
 #include "hydrant/hydrant_command.h"
 #include "numeric/number_text.h"
-#include "sprinkler/compute_command.h"
-#include "sprinkler/gbk_codec.h"
+#include "sprinkler/command/compute_command.h"
+#include "sprinkler/files/gbk_codec.h"
 #include "storm/storm_command.h"
 #include "supply/supply_command.h"
 

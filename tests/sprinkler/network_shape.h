@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sprinkler/network_model.h"
+#include "sprinkler/core/network_model.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "sprinkler/compute_command.h"
-#include "sprinkler/data_file_reader.h"
-#include "sprinkler/sprinkler_page.h"
+#include "sprinkler/command/compute_command.h"
+#include "sprinkler/core/data_file_reader.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "ui/form_builder.h"
 #include "ui/report_view.h"
 

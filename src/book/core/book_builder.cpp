@@ -1,0 +1,95 @@
+#include "book_builder.h"
+
+#include <type_traits>
+
+namespace book {
+
+std::string programName()
+{
+    return "水管计算程序";
+}
+
+std::string programVersion()
+{
+    return HYDROCALC_VERSION;
+}
+
+TitleBlock titleBlock(const BookProject& project)
+{
+    return TitleBlock{"计算书", project, programName(), programVersion()};
+}
+
+BookDocument buildBook(const Book& book)
+{
+    BookDocument document;
+    document.title = titleBlock(book.project);
+    for (const Calculation& calculation : book.calculations) document.sections.push_back(calculation.section());
+    return document;
+}
+
+std::string sectionHeading(const Section& section)
+{
+    if (section.name.empty()) return section.title;
+    return section.name + "（" + section.title + "）";
+}
+
+namespace {
+
+void collectTexts(const Block& block, std::vector<std::string>& texts)
+{
+    std::visit(
+        [&](const auto& item) {
+            using Item = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Item, Heading> || std::is_same_v<Item, Paragraph> ||
+                          std::is_same_v<Item, StopNotice>) {
+                texts.push_back(item.text);
+            } else if constexpr (std::is_same_v<Item, Fields>) {
+                for (const Field& field : item.fields) {
+                    texts.push_back(field.caption);
+                    texts.push_back(field.value);
+                    if (!field.unit.empty()) texts.push_back(field.unit);
+                }
+            } else if constexpr (std::is_same_v<Item, Formula>) {
+                texts.push_back(item.title);
+                texts.push_back(item.expression);
+                for (const Symbol& symbol : item.symbols) {
+                    texts.push_back(symbol.symbol);
+                    texts.push_back(symbol.meaning);
+                    texts.push_back(symbol.unit);
+                }
+                texts.push_back(item.substituted);
+            } else if constexpr (std::is_same_v<Item, Table>) {
+                texts.push_back(item.caption);
+                for (const std::string& cell : item.heading) texts.push_back(cell);
+                item.rows.forEach([&](const std::vector<std::string>& row) {
+                    for (const std::string& cell : row) texts.push_back(cell);
+                });
+            }
+        },
+        block);
+}
+
+}  // namespace
+
+TableRows::Row TableRows::operator[](std::size_t index) const
+{
+    if (!source_) return held_.at(index);
+    Row cells;
+    source_(index, cells);
+    return cells;
+}
+
+std::vector<std::string> documentTexts(const BookDocument& document)
+{
+    const TitleBlock& title = document.title;
+    std::vector<std::string> texts{title.heading,          title.project.project, title.project.system,
+                                   title.project.designer, title.project.checker, title.project.date,
+                                   title.programName,      title.version};
+    for (const Section& section : document.sections) {
+        texts.push_back(sectionHeading(section));
+        for (const Block& block : section.blocks) collectTexts(block, texts);
+    }
+    return texts;
+}
+
+}  // namespace book

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "book_document.h"
+#include "calculation.h"
+
+#include <string>
+#include <vector>
+
+namespace book {
+
+// A book to write: the title block's fields and the calculations, each of
+// which gets a section, in the order given.
+struct Book {
+    BookProject project;
+    std::vector<Calculation> calculations;
+};
+
+// The program's name and version as the title block shows them.
+std::string programName();
+std::string programVersion();
+
+TitleBlock titleBlock(const BookProject& project);
+
+// The book with every section built, in the order of its calculations.
+BookDocument buildBook(const Book& book);
+
+}  // namespace book

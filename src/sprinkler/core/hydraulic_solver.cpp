@@ -1,0 +1,246 @@
+#include "hydraulic_solver.h"
+
+#include "network_walk.h"
+
+#include "numeric/checked_math.h"
+#include "numeric/real.h"
+#include "supply/pipe_catalogue.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numbers>
+
+namespace sprinkler {
+
+using numeric::checkedDiv;
+using numeric::checkedMul;
+using numeric::checkedSqrt;
+using numeric::expLnPower;
+using numeric::Real;
+using numeric::toDouble;
+
+namespace {
+
+// Discharge of a sprinkler with coefficient k at a node of pressure p, L/s.
+Real sprinklerDischarge(Real k, Real p)
+{
+    return checkedMul(k, checkedSqrt(0.1L * p)) / 60;
+}
+
+// A pipe size as the formulas use it: the calculation diameter in metres
+// and its power 5.3.
+struct PipeSize {
+    Real metres;
+    Real diameterPower;
+};
+
+// A network uses a handful of pipe sizes; each is worked out once and kept,
+// instead of a logarithm and an exponential twice for every segment.
+class PipeSizes {
+public:
+    const PipeSize& of(std::int32_t nominalDiameter)
+    {
+        Entry& entry = entries_[static_cast<std::uint32_t>(nominalDiameter) % entries_.size()];
+        if (!entry.filled || entry.nominalDiameter != nominalDiameter) {
+            // A nominal size outside the steel table is taken as the diameter itself.
+            const Real metres = static_cast<Real>(supply::SteelCalcDiameter(nominalDiameter)) / 1000;
+            // Through logarithms, so a diameter of zero or less is a fault.
+            entry = {nominalDiameter, true, {metres, expLnPower(metres, 5.3L)}};
+        }
+        return entry.size;
+    }
+
+private:
+    struct Entry {
+        std::int32_t nominalDiameter = 0;
+        bool filled = false;
+        PipeSize size{};
+    };
+    std::array<Entry, 64> entries_{};
+};
+
+// Hydraulic gradient in mH2O per m of a flow q (L/s) in water-and-gas steel
+// pipe: the formula of the supply page's steel row, 17.36 (q/1000)^2 /
+// (d/1000)^5.3 in Pa per m (supply::SupplyPipeCatalogue), here with 1 mH2O
+// taken as 10 kPa, hence 0.001736. The flow's power goes through logarithms
+// as well, so a flow of zero or less is a fault, never a value.
+Real hydraulicGradient(Real q, const PipeSize& pipe)
+{
+    return checkedDiv(0.001736L * expLnPower(q / 1000, 2), pipe.diameterPower);
+}
+
+// Mean velocity in m/s of a flow q (L/s).
+Real flowVelocity(Real q, const PipeSize& pipe)
+{
+    return checkedDiv(4 * (q / 1000), std::numbers::pi_v<Real> * (pipe.metres * pipe.metres));
+}
+
+// The characteristic coefficient of a segment from the flow entering it at
+// the assumed pressure, its size and its length. Lines of a layout repeat
+// one another (every branch line of a floor alike), so the same three come
+// back again and again: each is worked out once and kept, instead of a
+// logarithm and an exponential for every segment.
+class CoefficientMemo {
+public:
+    double coefficient(Real q, std::int32_t nominalDiameter, double totalLength, PipeSizes& sizes)
+    {
+        Entry& entry = entries_[slotOf(q, nominalDiameter, totalLength)];
+        if (entry.filled && entry.q == q && entry.nominalDiameter == nominalDiameter && entry.totalLength == totalLength)
+            return entry.coefficient;
+        const Real p = AssumedPressure;
+        const Real loss = checkedMul(hydraulicGradient(q, sizes.of(nominalDiameter)), totalLength);
+        const double coefficient = toDouble(checkedDiv(q, checkedSqrt(p + loss)));
+        entry = {q, totalLength, nominalDiameter, true, coefficient};
+        return coefficient;
+    }
+
+private:
+    struct Entry {
+        Real q = 0;
+        double totalLength = 0;
+        std::int32_t nominalDiameter = 0;
+        bool filled = false;
+        double coefficient = 0;
+    };
+
+    std::size_t slotOf(Real q, std::int32_t nominalDiameter, double totalLength) const
+    {
+        // The value's bits: equal flows are equal bits, but for the zeros,
+        // where the formula faults anyway.
+        std::uint64_t mantissa = 0;
+        std::memcpy(&mantissa, &q, sizeof mantissa);
+        std::uint64_t length = 0;
+        std::memcpy(&length, &totalLength, sizeof length);
+        std::uint64_t h = mantissa ^ (length * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint32_t>(nominalDiameter);
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        return static_cast<std::size_t>(h >> 54) & (entries_.size() - 1);
+    }
+
+    std::array<Entry, 1024> entries_{};
+};
+
+// The flow entering the segment at its end node is the sprinkler's discharge
+// plus the flows of the branch lines joining at its start node and of the
+// segment before it, all at the assumed start pressure.
+struct CoefficientPass : WalkVisitor {
+    PipeSizes& sizes;
+    CoefficientMemo& memo;
+    Real rootP = checkedSqrt(AssumedPressure);
+
+    CoefficientPass(PipeSizes& pipeSizes, CoefficientMemo& coefficients) : sizes(pipeSizes), memo(coefficients) {}
+
+    void leave(Tjd& segment, Line& line, std::size_t index, Tjd*)
+    {
+        Real inflow = 0;
+        for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
+        if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
+        const Real q = numeric::checked(inflow + sprinklerDischarge(segment.SprinklerK, AssumedPressure));
+        segment.CharacteristicCoefficient = memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
+    }
+};
+
+// From the inlet end of each line toward its remote end: a segment's end-node
+// pressure is the start pressure of the segment after it, or for the line's
+// last segment the pressure at its junction.
+struct PressurePass : WalkVisitor {
+    double endPressure;
+    TrialMinimum& minimum;
+    PipeSizes& sizes;
+
+    PressurePass(double end, TrialMinimum& min, PipeSizes& pipeSizes) : endPressure(end), minimum(min), sizes(pipeSizes) {}
+
+    bool enter(Tjd& segment, Line& line, std::size_t index, Tjd* junction)
+    {
+        double x = endPressure;
+        if (index + 1 < line.size()) {
+            x = line[index + 1].StartPressure;
+        } else if (junction) {
+            x = junction->StartPressure;
+        }
+        const PipeSize& pipe = sizes.of(segment.NominalDiameter);
+        segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
+        segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
+        segment.Gradient = toDouble(hydraulicGradient(segment.PipeFlow, pipe));
+        segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
+        segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
+        segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
+        return true;
+    }
+
+    void leave(Tjd& segment, Line&, std::size_t, Tjd*)
+    {
+        if (segment.StartPressure < minimum.MinPressure) {
+            minimum.MinPressure = segment.StartPressure;
+            minimum.MostUnfavourableNode = segment.StartNode;
+        }
+    }
+};
+
+struct ScalePass : WalkVisitor {
+    Real c;
+    Real rootC;
+
+    bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
+    {
+        segment.StartPressure = toDouble(checkedMul(segment.StartPressure, c));
+        segment.Gradient = toDouble(checkedMul(segment.Gradient, c));
+        segment.Loss = toDouble(checkedMul(segment.Loss, c));
+        segment.NodeFlow = toDouble(checkedMul(segment.NodeFlow, rootC));
+        segment.PipeFlow = toDouble(checkedMul(segment.PipeFlow, rootC));
+        segment.Velocity = toDouble(checkedMul(segment.Velocity, rootC));
+        return true;
+    }
+};
+
+}  // namespace
+
+void ComputeCoefficients(Line& line)
+{
+    PipeSizes sizes;
+    auto memo = std::make_unique<CoefficientMemo>();
+    walkNetwork(line, SegmentOrder::FirstToLast, CoefficientPass(sizes, *memo));
+}
+
+void DistributePressure(Line& line, double endPressure, TrialMinimum& minimum)
+{
+    PipeSizes sizes;
+    walkNetwork(line, SegmentOrder::LastToFirst, PressurePass(endPressure, minimum, sizes));
+}
+
+void ScaleSolution(Line& line, double scaleFactor)
+{
+    ScalePass pass;
+    pass.c = scaleFactor;
+    pass.rootC = checkedSqrt(scaleFactor);
+    walkNetwork(line, SegmentOrder::FirstToLast, pass);
+}
+
+SprinklerSolution SolveNetwork(SprinklerNetwork& network)
+{
+    Line& mainLine = network.MainLine;
+    PipeSizes sizes;
+    auto memo = std::make_unique<CoefficientMemo>();
+    walkNetwork(mainLine, SegmentOrder::FirstToLast, CoefficientPass(sizes, *memo));
+    TrialMinimum minimum;
+    minimum.MinPressure = toDouble(10 * static_cast<Real>(network.RequiredPressure));
+    walkNetwork(mainLine, SegmentOrder::LastToFirst, PressurePass(network.RequiredPressure, minimum, sizes));
+    const double scaleFactor = toDouble(checkedDiv(network.RequiredPressure, minimum.MinPressure));
+    ScaleSolution(mainLine, scaleFactor);
+
+    SprinklerSolution solution;
+    solution.MostUnfavourableNode = minimum.MostUnfavourableNode;
+    // The inlet figures come from the segment at the inlet itself. Taking the
+    // largest flow instead would let rounding pick a segment partway up a
+    // riser, whose segments all carry the same flow.
+    if (!mainLine.empty()) {
+        const Tjd& inletSegment = mainLine.back();
+        solution.TotalFlow = inletSegment.PipeFlow;
+        solution.InletPressure = toDouble(static_cast<Real>(inletSegment.StartPressure) + inletSegment.Loss);
+    }
+    return solution;
+}
+
+}  // namespace sprinkler

@@ -1,0 +1,160 @@
+#include "segment_table_view.h"
+
+#include "sprinkler/schematic/schematic_layout.h"
+
+#include "numeric/number_text.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+
+#include <array>
+
+using namespace sprinkler;
+
+namespace {
+
+// The headings of the report's row columns.
+const std::array<QString, 13> Headings{
+    QStringLiteral("起点"), QStringLiteral("终点"), QStringLiteral("起点压力"), QStringLiteral("K"),
+    QStringLiteral("节点流量"), QStringLiteral("管道流量"), QStringLiteral("管长"), QStringLiteral("当量长度"),
+    QStringLiteral("管径"), QStringLiteral("水力坡降"), QStringLiteral("流速"), QStringLiteral("损失"),
+    QStringLiteral("终点压力")};
+
+constexpr int SortRole = Qt::UserRole;
+
+// A column's value, at full precision, for sorting.
+double valueOf(const Tjd& s, int column)
+{
+    switch (column) {
+    case 0: return s.StartNode;
+    case 1: return s.EndNode;
+    case 2: return s.StartPressure;
+    case 3: return s.SprinklerK;
+    case 4: return s.NodeFlow;
+    case 5: return s.PipeFlow;
+    case 6: return s.PipeLength;
+    case 7: return s.EquivalentLength;
+    case 8: return s.NominalDiameter;
+    case 9: return s.Gradient;
+    case 10: return s.Velocity;
+    case 11: return s.Loss;
+    default: return double(static_cast<numeric::Real>(s.StartPressure) + s.Loss);
+    }
+}
+
+// The column's text as the report's row field holds it, without the blanks that centre it.
+QString textOf(const Tjd& s, int column)
+{
+    switch (column) {
+    case 0: return QString::number(s.StartNode);
+    case 1: return QString::number(s.EndNode);
+    case 3: return QString::fromStdString(numeric::fixedText(s.SprinklerK, 2, 0)).trimmed();
+    case 8: return QString::number(s.NominalDiameter);
+    case 12:
+        return QString::fromStdString(numeric::fixedText(static_cast<numeric::Real>(s.StartPressure) + s.Loss, 1, 2));
+    default: return QString::fromStdString(numeric::fixedText(valueOf(s, column), 1, 2));
+    }
+}
+
+}  // namespace
+
+class SegmentTableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setNetwork(std::shared_ptr<const SolvedSprinklerNetwork> solved)
+    {
+        beginResetModel();
+        solved_ = std::move(solved);
+        rows_ = solved_ ? segmentsInReportOrder(solved_->network.MainLine) : std::vector<const Tjd*>{};
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(Headings.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const Tjd& s = *rows_[std::size_t(index.row())];
+        if (role == Qt::DisplayRole) return textOf(s, index.column());
+        if (role == SortRole) return valueOf(s, index.column());
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Horizontal) return Headings[std::size_t(section)];
+        return section + 1;
+    }
+
+    QString text(std::size_t row, int column) const { return textOf(*rows_[row], column); }
+
+private:
+    std::shared_ptr<const SolvedSprinklerNetwork> solved_;
+    std::vector<const Tjd*> rows_;
+};
+
+SegmentTable::SegmentTable(QWidget* parent)
+    : QTableView(parent), model_(new SegmentTableModel(this)), sorted_(new QSortFilterProxyModel(this))
+{
+    setObjectName(QStringLiteral("SegmentTable"));
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(SortRole);
+    setModel(sorted_);
+    setSortingEnabled(true);
+    sortByColumn(-1, Qt::AscendingOrder);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultSectionSize(64);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (quiet_ || !current.isValid()) return;
+        emit segmentSelected(std::size_t(sorted_->mapToSource(current).row()));
+    });
+}
+
+SegmentTable::~SegmentTable() = default;
+
+void SegmentTable::setNetwork(std::shared_ptr<const SolvedSprinklerNetwork> solved)
+{
+    quiet_ = true;
+    model_->setNetwork(std::move(solved));
+    quiet_ = false;
+}
+
+int SegmentTable::segmentCount() const
+{
+    return model_->rowCount();
+}
+
+QString SegmentTable::text(std::size_t segment, int column) const
+{
+    return model_->text(segment, column);
+}
+
+std::optional<std::size_t> SegmentTable::selectedSegment() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), {})) return std::nullopt;
+    return std::size_t(sorted_->mapToSource(current).row());
+}
+
+void SegmentTable::selectSegment(std::optional<std::size_t> segment)
+{
+    quiet_ = true;
+    if (!segment || int(*segment) >= model_->rowCount()) {
+        clearSelection();
+    } else {
+        const QModelIndex row = sorted_->mapFromSource(model_->index(int(*segment), 0));
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(row);
+    }
+    quiet_ = false;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sprinkler/command/compute_command.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class NetworkWorkspace;
+class QGroupBox;
+class QPushButton;
+class ReportView;
+class WindowServices;
+
+namespace sprinkler {
+struct SprinklerComputeOutcome;
+}  // namespace sprinkler
+
+// The page "自动喷洒": a sprinkler network read from a data file, solved, and
+// written as a fixed-column report.
+class SprinklerPage : public QWidget {
+    Q_OBJECT
+public:
+    SprinklerPage(WindowServices& services, QWidget* parent = nullptr);
+
+    // The page has nothing to set at start-up: it stays empty until a data
+    // file is opened.
+    void setStartupDefaults();
+
+    // Each handler returns false when it ended with the general error report.
+    // Opens a data file and shows it.
+    bool BitBtn2Click();
+    // Reads the data file again, solves the network and writes the report.
+    bool BitBtn3Click();
+    // The last compute command run since start (one the user did not cancel),
+    // as it ran: the data file it read and what it did, the solved network
+    // kept and the report moved to the memo. The calculation book is made
+    // from it.
+    struct Calculation {
+        QString dataFile;
+        sprinkler::SprinklerComputeOutcome result;
+    };
+    const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
+    // Opens the network workspace, a window of its own; a workspace still
+    // empty starts from the data file last opened.
+    void BitBtn4Click();
+    // Runs when a name is confirmed in the save dialog; false keeps the
+    // dialog open.
+    bool SaveDialog1CanClose(const QString& chosenName);
+
+    QGroupBox* GroupBox11;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    ReportView* Memo4;
+
+    // The data file last opened and the report last named; empty at start.
+    QString DataFileName;
+    QString ResultFileName;
+
+private:
+    void buildControls();
+    std::optional<std::string> chooseReportName();
+    void showReport(sprinkler::SprinklerComputeOutcome& result);
+
+    WindowServices& services_;
+    std::optional<Calculation> lastCalculation_;
+    QPointer<NetworkWorkspace> workspace_;
+};

@@ -1,0 +1,203 @@
+#include "schematic_drawing.h"
+
+#include "sprinkler/core/report_number_text.h"
+
+#include "numeric/number_text.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace sprinkler {
+
+namespace {
+
+constexpr std::uint32_t NodeColour = 0x212529;
+constexpr std::uint32_t LabelColour = 0x343a40;
+constexpr std::uint32_t PressureColour = 0x1864ab;
+constexpr std::uint32_t SprinklerColour = 0xc2255c;
+constexpr std::uint32_t MostUnfavourableColour = 0xe03131;
+constexpr double PipeWidth = 3;
+constexpr double HaloWidth = 11;
+constexpr double LabelSize = 11;
+constexpr double LabelOffset = 5;
+
+// The report's own text of a figure, 1:2, formed the report's short way:
+// a diagram of a hundred thousand segments writes half a million figures.
+std::string twoDecimals(double value)
+{
+    numeric::FixedTextRoom room;
+    return std::string(reportFixedText(value, 1, 2, room));
+}
+
+struct Frame {
+    SchematicPoint topLeft;
+    SchematicPoint at(SchematicPoint p) const
+    {
+        return {(p.x - topLeft.x) * SchematicScale + SchematicPadding,
+                (p.y - topLeft.y) * SchematicScale + SchematicPadding};
+    }
+};
+
+// A segment's nominal diameter on one side of its middle and its flow on the
+// other: above and below a horizontal pipe, right of a vertical one.
+void labelSegment(const SchematicSegment& segment, SchematicPoint from, SchematicPoint to,
+                  std::vector<DrawnText>& texts)
+{
+    const SchematicPoint middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const std::string diameter = "DN" + numeric::integerText(segment.nominalDiameter);
+    const std::string flow = twoDecimals(segment.pipeFlow) + "L/s";
+    if (segment.horizontal) {
+        texts.push_back({{middle.x, middle.y - LabelOffset}, diameter, DrawnText::Anchor::Middle, LabelSize, false, LabelColour});
+        texts.push_back({{middle.x, middle.y + LabelOffset + LabelSize}, flow, DrawnText::Anchor::Middle, LabelSize - 1,
+                         false, LabelColour});
+    } else {
+        texts.push_back({{middle.x + LabelOffset + 2, middle.y - 2}, diameter, DrawnText::Anchor::Start, LabelSize, false,
+                         LabelColour});
+        texts.push_back({{middle.x + LabelOffset + 2, middle.y + LabelSize}, flow, DrawnText::Anchor::Start,
+                         LabelSize - 1, false, LabelColour});
+    }
+}
+
+// A node's number above right of it and its pressure below right; a
+// sprinkler as a hollow circle with its K above left.
+void drawNode(const SchematicNode& node, SchematicPoint at, SchematicDrawing& drawing)
+{
+    if (node.sprinklerK != 0) {
+        drawing.circles.push_back({at, 6, SprinklerColour, 0xffffff, 1.5});
+        drawing.circles.push_back({at, 2, SprinklerColour, SprinklerColour, 1});
+        drawing.texts.push_back({{at.x - LabelOffset - 3, at.y - LabelOffset - 3},
+                                 "K" + numeric::fixedText(node.sprinklerK, 1, 0), DrawnText::Anchor::End, LabelSize - 1,
+                                 false, SprinklerColour});
+    } else {
+        drawing.circles.push_back({at, 3, NodeColour, NodeColour, 1});
+    }
+    if (node.mostUnfavourable) drawing.circles.push_back({at, 10, MostUnfavourableColour, std::nullopt, 2});
+    drawing.texts.push_back({{at.x + LabelOffset + 3, at.y - LabelOffset - 1}, numeric::integerText(node.number),
+                             DrawnText::Anchor::Start, LabelSize, true, node.mostUnfavourable ? MostUnfavourableColour : NodeColour});
+    drawing.texts.push_back({{at.x + LabelOffset + 3, at.y + LabelOffset + LabelSize + 1}, twoDecimals(node.pressure),
+                             DrawnText::Anchor::Start, LabelSize - 1, false, PressureColour});
+}
+
+void appendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+std::string number(double value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, error == std::errc() ? end : text);
+}
+
+std::string colour(std::uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb & 0xffffff));
+    return text;
+}
+
+void appendLine(std::string& out, const DrawnLine& line, std::string_view cap)
+{
+    out += "<line x1=\"" + number(line.from.x) + "\" y1=\"" + number(line.from.y) + "\" x2=\"" + number(line.to.x) +
+           "\" y2=\"" + number(line.to.y) + "\" stroke=\"" + colour(line.colour) + "\" stroke-width=\"" +
+           number(line.width) + "\" stroke-linecap=\"" + std::string(cap) + "\"/>\n";
+}
+
+void appendCircle(std::string& out, const DrawnCircle& circle)
+{
+    out += "<circle cx=\"" + number(circle.centre.x) + "\" cy=\"" + number(circle.centre.y) + "\" r=\"" +
+           number(circle.radius) + "\" stroke=\"" + colour(circle.stroke) + "\" stroke-width=\"" + number(circle.width) +
+           "\" fill=\"" + (circle.fill ? colour(*circle.fill) : std::string("none")) + "\"/>\n";
+}
+
+void appendText(std::string& out, const DrawnText& text)
+{
+    static constexpr const char* anchors[] = {"start", "middle", "end"};
+    out += "<text x=\"" + number(text.at.x) + "\" y=\"" + number(text.at.y) + "\" font-size=\"" + number(text.size) +
+           "\" text-anchor=\"" + anchors[static_cast<int>(text.anchor)] + "\" fill=\"" + colour(text.colour) + "\"";
+    if (text.bold) out += " font-weight=\"bold\"";
+    out += '>';
+    appendEscaped(out, text.text);
+    out += "</text>\n";
+}
+
+constexpr double LegendHeight = 34;
+
+void appendLegend(std::string& out)
+{
+    double x = SchematicPadding;
+    const double y = 22;
+    appendText(out, {{x, y}, VelocityLegendCaption, DrawnText::Anchor::Start, 12, true, NodeColour});
+    x += 70;
+    for (std::size_t band = 0; band < VelocityBandCount; ++band) {
+        appendLine(out, {{x, y - 4}, {x + 24, y - 4}, velocityBandColour(band), 5, std::nullopt}, "butt");
+        appendText(out, {{x + 28, y}, velocityBandText(band), DrawnText::Anchor::Start, 12, false, NodeColour});
+        x += 70;
+    }
+    appendLine(out, {{x, y - 4}, {x + 24, y - 4}, CriticalPathColour, HaloWidth, std::nullopt}, "butt");
+    appendText(out, {{x + 28, y}, CriticalPathCaption, DrawnText::Anchor::Start, 12, false, NodeColour});
+}
+
+}  // namespace
+
+SchematicDrawing drawSchematic(const SchematicLayout& layout)
+{
+    SchematicDrawing drawing;
+    const Frame frame{layout.topLeft};
+    drawing.width = (layout.bottomRight.x - layout.topLeft.x) * SchematicScale + 2 * SchematicPadding;
+    drawing.height = (layout.bottomRight.y - layout.topLeft.y) * SchematicScale + 2 * SchematicPadding;
+    drawing.pipes.reserve(layout.segments.size());
+    drawing.texts.reserve(4 * layout.segments.size() + 2);
+    for (std::size_t i = 0; i < layout.segments.size(); ++i) {
+        const SchematicSegment& segment = layout.segments[i];
+        const SchematicPoint from = frame.at(segment.start), to = frame.at(segment.end);
+        if (segment.critical) drawing.halos.push_back({from, to, CriticalPathColour, HaloWidth, std::nullopt});
+        drawing.pipes.push_back({from, to, velocityBandColour(velocityBand(segment.velocity)), PipeWidth, i});
+        labelSegment(segment, from, to, drawing.texts);
+    }
+    for (const SchematicNode& node : layout.nodes) drawNode(node, frame.at(node.at), drawing);
+    return drawing;
+}
+
+std::string velocityBandText(std::size_t band)
+{
+    if (band == 0) return "<" + numeric::integerText(static_cast<long long>(VelocityBandLimits[0]));
+    if (band >= std::size(VelocityBandLimits))
+        return "≥" + numeric::integerText(static_cast<long long>(VelocityBandLimits[std::size(VelocityBandLimits) - 1]));
+    return numeric::integerText(static_cast<long long>(VelocityBandLimits[band - 1])) + "~" +
+           numeric::integerText(static_cast<long long>(VelocityBandLimits[band]));
+}
+
+std::string schematicSvg(const SchematicLayout& layout)
+{
+    const SchematicDrawing drawing = drawSchematic(layout);
+    const double legendWidth = SchematicPadding + 70 * (VelocityBandCount + 1) + 130;
+    const double width = std::max(drawing.width, legendWidth);
+    const double height = drawing.height + LegendHeight;
+    std::string out;
+    out.reserve(200 * (drawing.pipes.size() + drawing.texts.size()) + 1024);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" + number(height) +
+           "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
+           "\" font-family=\"Noto Sans CJK SC, Microsoft YaHei, sans-serif\">\n";
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    appendLegend(out);
+    out += "<g transform=\"translate(0 " + number(LegendHeight) + ")\">\n";
+    for (const DrawnLine& halo : drawing.halos) appendLine(out, halo, "round");
+    for (const DrawnLine& pipe : drawing.pipes) appendLine(out, pipe, "butt");
+    for (const DrawnCircle& circle : drawing.circles) appendCircle(out, circle);
+    for (const DrawnText& text : drawing.texts) appendText(out, text);
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+}  // namespace sprinkler

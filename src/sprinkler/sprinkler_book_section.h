@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sprinkler/command/compute_command.h"
+
+#include "book/core/calculation.h"
+#include "book/core/offered_calculation.h"
+
+#include <string>
+
+// The page's share of the calculation book (计算书).
+namespace sprinkler {
+
+// What the book shows of the compute command's input: the data file it read.
+struct SprinklerBookData {
+    std::string dataFile;  // as the user sees the path (UTF-8)
+};
+
+// The section of one compute command: the data file, the formulas worked
+// for the first segment and the intensity, the statement lines, the segment
+// table (formed from the solved network as it is read, so the run must keep
+// the network), the totals, and where it stopped.
+book::Section bookSection(const SprinklerBookData& data, const SprinklerComputeOutcome& result);
+book::Calculation bookCalculation(SprinklerBookData data, SprinklerComputeOutcome result);
+// The compute command for the book: the data file read and solved, the
+// network and the figures kept, no report formed or written.
+SprinklerComputeOutcome computeForBook(const std::string& dataFile);
+// What hydrocalc book offers of the page: --sprinkler DATAFILE.
+book::OfferedCalculations bookOffers();
+
+}  // namespace sprinkler

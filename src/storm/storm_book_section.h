@@ -1,0 +1,23 @@
+#pragma once
+
+#include "storm_command.h"
+
+#include "book/core/calculation.h"
+#include "book/core/offered_calculation.h"
+
+// The page's share of the calculation book (计算书): a section for each of
+// its two calculations.
+namespace storm {
+
+// The sections of one run of each command: the inputs with the page's
+// captions, the formulas with the values put in, the results as the page
+// shows them, and where it stopped.
+book::Section rainfallBookSection(const StormRainfallInput& input, const command::Outcome& outcome);
+book::Section sewerBookSection(const StormSewerInput& input, const command::Outcome& outcome);
+// One run of a command as a calculation of the book.
+book::Calculation rainfallBookCalculation(StormRainfallInput input, command::Outcome outcome);
+book::Calculation sewerBookCalculation(StormSewerInput input, command::Outcome outcome);
+// What hydrocalc book offers of the page: the rainfall and the sewer calculation.
+book::OfferedCalculations bookOffers();
+
+}  // namespace storm
