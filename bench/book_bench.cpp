@@ -189,6 +189,7 @@ int main(int argc, char* argv[])
         pdfSizes = {10000, 100000};
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure seen as soon as it is measured
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("book-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     for (long long segments : sizes) hydrocalcBook(folder.string(), segments);

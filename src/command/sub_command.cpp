@@ -145,4 +145,20 @@ void setFigures(Json& object, const Output& output)
     for (const Figure& figure : output.figures) object.set(figure.name, figure.value);
 }
 
+std::vector<std::string> shownTexts(const Outcome& outcome, std::initializer_list<std::string_view> controls)
+{
+    std::vector<std::string> texts;
+    for (std::string_view control : controls) {
+        if (std::optional<std::string> text = shownText(outcome, control)) texts.push_back(std::move(*text));
+    }
+    return texts;
+}
+
+void setShown(Json& object, const Output* output, std::string_view textName)
+{
+    if (!output) return;
+    setFigures(object, *output);
+    object.set(textName, output->text);
+}
+
 }  // namespace command

@@ -4,6 +4,7 @@
 #include "outcome.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -213,6 +214,12 @@ std::optional<std::string> shownText(const Outcome& outcome, std::string_view co
                                      int row = -1);
 // Each figure behind an output, set on a JSON object under its own name.
 void setFigures(Json& object, const Output& output);
+// The texts last written to each of the controls, in the order given, those
+// never written left out: the lines a sub-command prints of its boxes.
+std::vector<std::string> shownTexts(const Outcome& outcome, std::initializer_list<std::string_view> controls);
+// An output's figures, and its shown text under `textName`, set on a JSON
+// object; nothing for an output never written.
+void setShown(Json& object, const Output* output, std::string_view textName);
 
 }  // namespace command
 

@@ -37,9 +37,7 @@ bool capacityComputed(const Outcome& outcome)
 // slope and the fullness the capacity was computed with.
 std::vector<std::string> resultLines(const Outcome& outcome, const DrainageInput& input)
 {
-    std::vector<std::string> lines;
-    if (std::optional<std::string> flow = command::shownText(outcome, FlowBox)) lines.push_back(*flow);
-    if (std::optional<std::string> capacity = command::shownText(outcome, CapacityBox)) lines.push_back(*capacity);
+    std::vector<std::string> lines = command::shownTexts(outcome, {FlowBox, CapacityBox});
     if (capacityComputed(outcome)) {
         lines.push_back(input.slope);
         lines.push_back(input.fullness);
@@ -53,14 +51,8 @@ std::vector<std::string> resultLines(const Outcome& outcome, const DrainageInput
 Json resultJson(const Outcome& outcome, const DrainageInput& input)
 {
     Json json = Json::object();
-    if (const command::Output* flow = outcome.find(FlowBox)) {
-        command::setFigures(json, *flow);
-        json.set("designFlowText", flow->text);
-    }
-    if (const command::Output* capacity = outcome.find(CapacityBox)) {
-        command::setFigures(json, *capacity);
-        json.set("capacityText", capacity->text);
-    }
+    command::setShown(json, outcome.find(FlowBox), "designFlowText");
+    command::setShown(json, outcome.find(CapacityBox), "capacityText");
     if (capacityComputed(outcome)) {
         json.set("slopeText", input.slope);
         json.set("fullnessText", input.fullness);

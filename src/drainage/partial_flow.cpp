@@ -3,7 +3,6 @@
 #include "numeric/checked_math.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace drainage {
 
@@ -12,7 +11,7 @@ using numeric::toDouble;
 
 namespace {
 
-constexpr Real Pi = std::numbers::pi_v<Real>;
+using numeric::Pi;
 
 struct WettedSection {
     double theta;      // rad

@@ -11,15 +11,14 @@ using command::Outcome;
 
 std::vector<std::string> resultLines(const Outcome& outcome, const HydrantInput&)
 {
-    std::vector<std::string> lines;
-    if (const std::optional<std::string> result = command::shownText(outcome, "Edx2")) lines.push_back(*result);
-    return lines;
+    return command::shownTexts(outcome, {"Edx2"});
 }
 
 // {"text": "流量=5.15(L/s)   消火栓口压力=19.69(m)", "flow": ..., "outletPressure": ...}
 Json resultJson(const Outcome& outcome, const HydrantInput&)
 {
     Json json = Json::object();
+    // The text first, as the JSON has always shown it.
     if (const command::Output* result = outcome.find("Edx2")) {
         json.set("text", result->text);
         command::setFigures(json, *result);

@@ -96,16 +96,6 @@ struct DecimalDigits {
     int exponent = 0;  // value = digits x 10^exponent
 };
 
-constexpr std::array<std::uint64_t, 20> PowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t p = 1;
-    for (std::uint64_t& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
-
 Real powerOfTen(int n)
 {
     if (n < static_cast<int>(PowersOfTen.size())) return static_cast<Real>(PowersOfTen[static_cast<std::size_t>(n)]);

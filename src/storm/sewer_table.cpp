@@ -10,7 +10,7 @@ namespace {
 
 constexpr double Roughness = 0.013;     // Manning's n of reinforced-concrete pipe, s/m^(1/3)
 constexpr Real TwoThirds = 2.0L / 3.0L;  // Manning's exponent of the hydraulic radius
-constexpr Real Pi = 3.14159265358979323846264338327950288L;
+using numeric::Pi;
 constexpr Real DiameterStep = 0.1L;  // m between neighbouring sizes
 constexpr int SmallestSize = 3;      // 3 steps: 300 mm
 constexpr Real PerMille = 1000;      // a slope in per mille / 1000 = m/m

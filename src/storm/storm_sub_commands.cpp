@@ -68,10 +68,7 @@ Json sewerJson(const Outcome& outcome, const StormSewerInput& input)
     for (int column = 1; column <= static_cast<int>(SewerDiameters.size()); ++column) {
         Json pipe = Json::object();
         for (const auto& [row, textName] : {std::pair{1, "flowText"}, std::pair{2, "velocityText"}}) {
-            if (const command::Output* cell = outcome.find("StringGrid2", column, row)) {
-                command::setFigures(pipe, *cell);
-                pipe.set(textName, cell->text);
-            }
+            command::setShown(pipe, outcome.find("StringGrid2", column, row), textName);
         }
         pipes.push(std::move(pipe));
     }

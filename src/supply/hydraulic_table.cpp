@@ -8,7 +8,7 @@ using numeric::Real;
 
 namespace {
 
-constexpr Real Pi = 3.14159265358979323846264338327950288L;
+using numeric::Pi;
 
 // Shevelev's formulas for steel pipe: below 1.2 m/s the flow leaves the
 // rough-pipe zone, and the gradient 0.00107 v²/d^1.3 becomes

@@ -90,10 +90,7 @@ Json tableJson(const Outcome& outcome, const SupplyInput& input)
         for (const command::Figure& figure : flowBox->figures) json.set("designFlow", figure.value);
     }
     if (std::optional<std::string> flow = flowBoxText(outcome, input)) json.set("flowText", *flow);
-    if (const command::Output* caption = outcome.find(Caption)) {
-        command::setFigures(json, *caption);
-        json.set("caption", caption->text);
-    }
+    command::setShown(json, outcome.find(Caption), "caption");
     Json rows = Json::array();
     for (int row = 1; row <= SizesPerMaterial; ++row) {
         if (!rowWritten(outcome, row)) continue;

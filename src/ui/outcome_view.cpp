@@ -60,8 +60,20 @@ void apply(QWidget& page, const command::Output& output)
 
 }  // namespace
 
+QStringList unknownControls(const QWidget& page, const command::Outcome& outcome)
+{
+    QStringList unknown;
+    for (const command::Output& output : outcome.outputs) {
+        const QString name = qText(output.control);
+        if (!unknown.contains(name) && !page.findChild<QWidget*>(name)) unknown << name;
+    }
+    return unknown;
+}
+
 bool showOutcome(QWidget& page, const command::Outcome& outcome, WindowServices& services)
 {
+    Q_ASSERT_X(unknownControls(page, outcome).isEmpty(), "showOutcome",
+               qPrintable(QStringLiteral("no control named ") + unknownControls(page, outcome).join(QLatin1Char(' '))));
     for (const command::Output& output : outcome.outputs) apply(page, output);
     if (!outcome.stop) return true;
     if (outcome.stop->kind == command::Stop::Kind::Message) {

@@ -138,16 +138,20 @@ void checkPageOutcomes(const std::filesystem::path& data)
     const std::string actual = dumpOfCases();
     check(!expected.empty(), "core/page_outcomes.txt is missing");
     if (expected == actual) return;
+    // Every line that differs is reported, so that one run shows all a
+    // change did; a line one side lacks shows as "(none)".
     std::istringstream e(expected), a(actual);
-    std::string el, al;
     for (int line = 1;; ++line) {
+        std::string el, al;
         const bool moreExpected = static_cast<bool>(std::getline(e, el));
         const bool moreActual = static_cast<bool>(std::getline(a, al));
         if (!moreExpected && !moreActual) return;
         if (el != al || moreExpected != moreActual) {
-            check(false, "page outcomes differ at line " + std::to_string(line) + ": expected \"" + el + "\", got \"" +
-                             al + '"');
-            return;
+            const auto quoted = [](bool present, const std::string& text) {
+                return present ? '"' + text + '"' : std::string("(none)");
+            };
+            check(false, "page outcomes differ at line " + std::to_string(line) + ": expected " +
+                             quoted(moreExpected, el) + ", got " + quoted(moreActual, al));
         }
     }
 }

@@ -1,8 +1,13 @@
 #include "app/Unit1.h"
+#include "drainage/drainage_command.h"
+#include "hydrant/hydrant_command.h"
+#include "storm/storm_command.h"
+#include "supply/supply_command.h"
 #include "tests/support/scripted_services.h"
 #include "ui/dialog_folders.h"
 #include "ui/form_builder.h"
 #include "ui/grid_rows.h"
+#include "ui/outcome_view.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_window_services.h"
 #include "ui/report_view.h"
@@ -35,6 +40,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void outcomesNameTheirPagesControls();
     void standardButtonsSpeakChinese();
     void programTextsStayAsTheyAre();
 
@@ -118,6 +124,31 @@ void TestUi::init()
 {
     QSettings().clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+}
+
+// Every output of a page's commands names a control of the page; a name that
+// matches none is found and named, where the page would otherwise skip it.
+void TestUi::outcomesNameTheirPagesControls()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    const std::pair<const char*, command::Outcome> pages[] = {
+        {"TabSheet1", supply::SupplyCommand({})},
+        {"TabSheet4", drainage::DrainageCommand({})},
+        {"TabSheet2", hydrant::HydrantCommand({})},
+        {"TabSheet5", storm::StormRainfallCommand({})},
+        {"TabSheet5", storm::StormSewerCommand({})},
+    };
+    for (const auto& [name, outcome] : pages) {
+        const QWidget* page = window.findChild<QWidget*>(name);
+        QVERIFY(page);
+        QVERIFY(!outcome.outputs.empty());
+        QCOMPARE(unknownControls(*page, outcome), QStringList());
+    }
+    command::Outcome misspelt = supply::SupplyCommand({});
+    misspelt.text("Edj9", "5.00");
+    misspelt.text("Edj9", "5.00");
+    QCOMPARE(unknownControls(*window.findChild<QWidget*>("TabSheet1"), misspelt), QStringList{"Edj9"});
 }
 
 void TestUi::standardButtonsSpeakChinese()

@@ -308,6 +308,10 @@ int paintBook(const BookDocument& document, QPagedPaintDevice& device)
     const qreal bodyHeight = area.height() - footerHeight;
 
     QTextDocument text;
+    // A book of a large network holds a table of hundreds of thousands of
+    // cells: no undo history is kept, and the layout is told of the content
+    // once, when all of it is in (one edit block), not after every cell.
+    text.setUndoRedoEnabled(false);
     text.documentLayout()->setPaintDevice(&device);
     text.setDocumentMargin(0);
     text.setPageSize(QSizeF(area.width(), bodyHeight));
@@ -315,10 +319,15 @@ int paintBook(const BookDocument& document, QPagedPaintDevice& device)
     body.setFamilies(bodyFamilies());
     body.setPointSizeF(BodyPoints);
     text.setDefaultFont(body);
-    BookLayout bookLayout(text);
-    bookLayout.title(document.title);
-    int number = 0;
-    for (const Section& section : document.sections) bookLayout.section(++number, section);
+    {
+        QTextCursor edit(&text);
+        edit.beginEditBlock();
+        BookLayout bookLayout(text);
+        bookLayout.title(document.title);
+        int number = 0;
+        for (const Section& section : document.sections) bookLayout.section(++number, section);
+        edit.endEditBlock();
+    }
 
     QPainter painter;
     if (!painter.begin(&device)) return 0;

@@ -2,6 +2,8 @@
 
 #include "data_file_errors.h"
 
+#include "numeric/real.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -215,9 +217,6 @@ long long leadingDigitPlace(std::string_view integerPart, std::string_view fract
     return -static_cast<long long>(firstFraction) + exponent;
 }
 
-constexpr std::array<double, 16> PowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 std::string_view digitsFrom(std::string_view word, std::size_t& i)
 {
     const std::size_t start = i;
@@ -244,7 +243,7 @@ std::optional<double> parseDataFileReal(std::string_view word)
         std::uint64_t digits = 0;
         for (const char digit : integerPart) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
         for (const char digit : fraction) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
-        const double value = static_cast<double>(digits) / PowersOfTen[fraction.size()];
+        const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fraction.size()]);
         return negative ? -value : value;
     }
     long long exponent = 0;

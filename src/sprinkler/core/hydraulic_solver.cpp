@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <numbers>
 
 namespace sprinkler {
 
@@ -74,7 +73,7 @@ Real hydraulicGradient(Real q, const PipeSize& pipe)
 // Mean velocity in m/s of a flow q (L/s).
 Real flowVelocity(Real q, const PipeSize& pipe)
 {
-    return checkedDiv(4 * (q / 1000), std::numbers::pi_v<Real> * (pipe.metres * pipe.metres));
+    return checkedDiv(4 * (q / 1000), numeric::Pi * (pipe.metres * pipe.metres));
 }
 
 // The characteristic coefficient of a segment from the flow entering it at

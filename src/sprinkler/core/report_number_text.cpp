@@ -9,17 +9,8 @@ namespace sprinkler {
 
 namespace {
 
+using numeric::PowersOfTen;
 using numeric::Real;
-
-constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
-    std::array<std::uint64_t, 19> powers{};
-    std::uint64_t p = 1;
-    for (std::uint64_t& power : powers) {
-        power = p;
-        p *= 10;
-    }
-    return powers;
-}();
 
 // The binary exponent of a normal extended value, as ilogb gives it, read
 // from its sign-and-exponent word.

@@ -1,5 +1,6 @@
 #include "network_workspace_window.h"
 
+#include "path_bytes.h"
 #include "data_editor_view.h"
 #include "schematic_view.h"
 #include "warnings_view.h"
@@ -42,16 +43,6 @@ const QString NewFileTemplate = QStringLiteral("10 160\n"
 
 const QString SettingsSize = QStringLiteral("NetworkWorkspace/size");
 constexpr std::size_t ListedUnattachedBranches = 20;
-
-std::string nativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString pathText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QSettings settings()
 {
@@ -219,7 +210,7 @@ bool NetworkWorkspace::openFile()
 
 bool NetworkWorkspace::openPath(const QString& path)
 {
-    FileResult<std::string> text = readDataFileText(nativePath(path));
+    FileResult<std::string> text = readDataFileText(pathBytes(path));
     if (!text) {
         services_.information(QStringLiteral("无法打开数据文件：") + path);
         return false;
@@ -257,7 +248,7 @@ bool NetworkWorkspace::writeDataFile(const QString& path)
 {
     QString text = editor_->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (!writeGbkFile(nativePath(path), text.toStdString())) {
+    if (!writeGbkFile(pathBytes(path), text.toStdString())) {
         services_.information(QStringLiteral("无法保存数据文件：") + path);
         return false;
     }
@@ -272,7 +263,7 @@ void NetworkWorkspace::compute()
     SprinklerComputeInput input;
     input.dataText = text;
     input.writeFile = false;
-    input.reportName = nativePath(resultFileName_);
+    input.reportName = pathBytes(resultFileName_);
     input.keepNetwork = true;
     SprinklerComputeOutcome result = SprinklerComputeCommand(input);
     showComputed(result, text);
@@ -377,12 +368,12 @@ bool NetworkWorkspace::exportReport()
     input.dataText = editor_->toPlainText().toStdString();
     input.chooseReportName = [this]() -> std::optional<std::string> {
         const std::optional<QString> chosen = services_.saveFile(SaveReport, [this](const QString& name) {
-            resultFileName_ = pathText(withReportExtension(nativePath(name)));
+            resultFileName_ = pathText(withReportExtension(pathBytes(name)));
             if (!QFileInfo::exists(resultFileName_)) return true;
             return services_.confirm(resultFileName_ + QStringLiteral("已经存在,替换？"));
         });
         if (!chosen) return std::nullopt;
-        return nativePath(*chosen);
+        return pathBytes(*chosen);
     };
     SprinklerComputeOutcome result = SprinklerComputeCommand(input);
     if (!result.reportFile.empty()) resultFileName_ = pathText(result.reportFile);

@@ -1,5 +1,6 @@
 #include "sprinkler_page.h"
 
+#include "path_bytes.h"
 #include "sprinkler/command/compute_command.h"
 #include "network_workspace_window.h"
 #include "sprinkler/command/report_name.h"
@@ -31,17 +32,6 @@ const WindowServices::FileDialog SaveDialog1{QStringLiteral("计算结果保存�
 // An information box lists at most this many branch lines left out.
 constexpr std::size_t ListedUnattachedBranches = 20;
 
-// The command takes paths as the system's bytes; the page keeps them as text.
-std::string nativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString pathText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 QString qText(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
@@ -50,7 +40,7 @@ QString qText(const std::string& utf8)
 // The data file's text in UTF-8, or nothing when it cannot be read.
 std::optional<std::string> dataFileText(const QString& path)
 {
-    FileResult<std::string> text = readDataFileText(nativePath(path));
+    FileResult<std::string> text = readDataFileText(pathBytes(path));
     if (!text) return std::nullopt;
     return std::move(*text);
 }
@@ -110,7 +100,7 @@ bool SprinklerPage::BitBtn2Click()
 bool SprinklerPage::BitBtn3Click()
 {
     SprinklerComputeInput input;
-    input.dataFile = nativePath(DataFileName);
+    input.dataFile = pathBytes(DataFileName);
     input.chooseReportName = [this] { return chooseReportName(); };
     // The calculation book forms its segment table from the solved network.
     input.keepNetwork = true;
@@ -141,7 +131,7 @@ std::optional<std::string> SprinklerPage::chooseReportName()
     const std::optional<QString> chosen =
         services_.saveFile(SaveDialog1, [this](const QString& name) { return SaveDialog1CanClose(name); });
     if (!chosen) return std::nullopt;
-    return nativePath(*chosen);
+    return pathBytes(*chosen);
 }
 
 // The memo shows the report as written. It is cleared first: a report that
@@ -158,7 +148,7 @@ void SprinklerPage::showReport(SprinklerComputeOutcome& result)
 
 bool SprinklerPage::SaveDialog1CanClose(const QString& chosenName)
 {
-    ResultFileName = pathText(withReportExtension(nativePath(chosenName)));
+    ResultFileName = pathText(withReportExtension(pathBytes(chosenName)));
     if (!QFileInfo::exists(ResultFileName)) return true;
     return services_.confirm(ResultFileName + QStringLiteral("已经存在,替换？"));
 }
