@@ -171,9 +171,9 @@ std::variant<command::UsageProblem, command::Printout> runBook(const OfferedPage
         if (!sprinkler::writeUtf8File(*output, html))
             printout.stop = command::Stop{command::Stop::Kind::Message,
                                           sprinkler::SprinklerMessageText(sprinkler::SprinklerMessage::ReportFileFailure)};
-        if (request.json) printout.json.set("book", printout.stop ? command::Json() : command::Json(*output));
+        if (request.json) printout.json["book"] = printout.stop ? command::Json() : command::Json(*output);
     } else if (request.json) {
-        printout.json.set("book", command::Json());
+        printout.json["book"] = command::Json();
     } else {
         printout.text = std::move(html);
     }

@@ -8,6 +8,7 @@
 #include "process_setup.h"
 
 #include "book/book_sub_command.h"
+#include "project/project_sub_command.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string_view> arguments(given.begin(), given.end());
     command::SubCommands subCommands = cli::pageSubCommands();
     subCommands.push_back(book::bookSubCommand());
+    subCommands.push_back(project::projectSubCommand());
     int status = cli::Hydrocalc(subCommands, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);
     return status;

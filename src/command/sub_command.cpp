@@ -142,7 +142,7 @@ std::optional<std::string> shownText(const Outcome& outcome, std::string_view co
 
 void setFigures(Json& object, const Output& output)
 {
-    for (const Figure& figure : output.figures) object.set(figure.name, figure.value);
+    for (const Figure& figure : output.figures) object[figure.name] = figure.value;
 }
 
 }  // namespace command

@@ -55,15 +55,15 @@ Json resultJson(const Outcome& outcome, const DrainageInput& input)
     Json json = Json::object();
     if (const command::Output* flow = outcome.find(FlowBox)) {
         command::setFigures(json, *flow);
-        json.set("designFlowText", flow->text);
+        json["designFlowText"] = flow->text;
     }
     if (const command::Output* capacity = outcome.find(CapacityBox)) {
         command::setFigures(json, *capacity);
-        json.set("capacityText", capacity->text);
+        json["capacityText"] = capacity->text;
     }
     if (capacityComputed(outcome)) {
-        json.set("slopeText", input.slope);
-        json.set("fullnessText", input.fullness);
+        json["slopeText"] = input.slope;
+        json["fullnessText"] = input.fullness;
     }
     return json;
 }

@@ -21,7 +21,7 @@ Json resultJson(const Outcome& outcome, const HydrantInput&)
 {
     Json json = Json::object();
     if (const command::Output* result = outcome.find("Edx2")) {
-        json.set("text", result->text);
+        json["text"] = result->text;
         command::setFigures(json, *result);
     }
     return json;
