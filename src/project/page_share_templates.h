@@ -31,7 +31,7 @@ std::variant<InputProblem, Input> takeInput(const command::PageSubCommand<Input>
         std::variant<InputProblem, std::string> word = detail::optionWord(option.option, *stored);
         if (InputProblem* problem = std::get_if<InputProblem>(&word)) return *problem;
         if (std::optional<std::string> refused = option.set(input, std::get<std::string>(word)))
-            return InputProblem{Refusal::Kind::BadValue, option.option.name, *refused};
+            return InputProblem{Refusal::Kind::BadValue, option.option.name, "页面不接受这个值（" + *refused + "）"};
     }
     return input;
 }
