@@ -1,15 +1,34 @@
 #include "sprinkler_page_entry.h"
 
 #include "sprinkler_page.h"
+#include "sprinkler_project_share.h"
+
+#include <QDir>
 
 namespace sprinkler {
 
 PageEntry pageEntry()
 {
-    return {QStringLiteral("自动喷洒"),
-            [](WindowServices& services, QWidget* holder) -> QWidget* { return new SprinklerPage(services, holder); },
-            {},
-            {}};
+    PageEntry entry;
+    entry.caption = QStringLiteral("自动喷洒");
+    entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new SprinklerPage(services, holder); };
+    entry.projectKey = "sprinkler";
+    // Nothing to keep until a data file is open.
+    entry.projectInput = [](QWidget& page) {
+        const auto& shown = static_cast<SprinklerPage&>(page);
+        const std::optional<std::string> text = shown.networkText();
+        if (!text) return command::Json();
+        return networkInput({QDir::toNativeSeparators(shown.DataFileName).toStdString(), *text});
+    };
+    entry.openProjectInput = [](QWidget& page, const command::Json& stored) {
+        auto& shown = static_cast<SprinklerPage&>(page);
+        auto network = storedNetwork(stored);
+        if (auto* kept = std::get_if<StoredNetwork>(&network)) {
+            shown.openKeptNetwork(QString::fromStdString(kept->dataFile), std::move(kept->text));
+            shown.BitBtn3Click();
+        }
+    };
+    return entry;
 }
 
 }  // namespace sprinkler

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "command/json.h"
+
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -27,4 +30,12 @@ struct PageEntry {
     // Grid headings and default items, set without running a change handler.
     std::function<void(QWidget& page)> setStartupDefaults;
     std::vector<StartupCalculation> startupCalculations;
+
+    // The page's share of a project (工程): its word in the list of pages,
+    // what its controls hold as the project file keeps an input, and a
+    // stored input put into its controls and computed, exactly as if typed
+    // and its button pressed.
+    std::string projectKey;
+    std::function<command::Json(QWidget& page)> projectInput;
+    std::function<void(QWidget& page, const command::Json& input)> openProjectInput;
 };
