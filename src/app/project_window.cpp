@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -74,12 +75,18 @@ QStringList recentProjects()
 }
 
 ProjectWindow::ProjectWindow(WindowServices& services, ProjectPageAccess pages, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(services), pages_(std::move(pages)), recoveryTimer_(new QTimer(this))
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      pages_(std::move(pages)),
+      keyResultTimer_(new QTimer(this)),
+      recoveryTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("ProjectWindow"));
     buildControls();
     connect(recoveryTimer_, &QTimer::timeout, this, [this] { writeRecoveryCopy(); });
     recoveryTimer_->start(RecoveryInterval);
+    keyResultTimer_->setSingleShot(true);
+    connect(keyResultTimer_, &QTimer::timeout, this, [this] { computePendingKeyResults(); });
     setProject({}, QString(), false);
 }
 
@@ -124,7 +131,7 @@ void ProjectWindow::setProject(project::Project project, const QString& fileName
     project_ = std::move(project);
     fileName_ = fileName;
     modified_ = modified;
-    computeKeyResults();
+    keyResults_.assign(project_.calculations.size(), std::nullopt);
     fillList();
     updateTitle();
     emit projectChanged();
@@ -268,7 +275,7 @@ void ProjectWindow::addCurrentPage()
         askName(QStringLiteral("加入当前页"), qText(std::string(share->caption)) + QString::number(sameKind + 1));
     if (!name) return;
     project_.calculations.push_back(shares_.calculation(page, name->toStdString(), std::move(input)));
-    keyResults_.push_back(shares_.compute(project_.calculations.back(), regionalDecimalSeparator().toStdString()).keyResult);
+    keyResults_.push_back(computedKeyResult(project_.calculations.size() - 1));
     changed();
     selectCalculation(project_.calculations.size() - 1);
 }
@@ -287,7 +294,7 @@ void ProjectWindow::updateFromCurrentPage()
     if (input.is_null()) return;
     // Keys a newer program stored and this page does not know stay.
     for (auto& [key, value] : input.items()) calculation.input[key] = value;
-    keyResults_[*index] = shares_.compute(calculation, regionalDecimalSeparator().toStdString()).keyResult;
+    keyResults_[*index] = computedKeyResult(*index);
     changed();
     selectCalculation(*index);
 }
@@ -354,24 +361,37 @@ void ProjectWindow::duplicateSelected()
 
 // ---- The list ----
 
-void ProjectWindow::computeKeyResults()
+std::string ProjectWindow::computedKeyResult(std::size_t index) const
 {
-    const std::string separator = regionalDecimalSeparator().toStdString();
-    keyResults_.clear();
-    keyResults_.reserve(project_.calculations.size());
-    for (const project::Calculation& calculation : project_.calculations)
-        keyResults_.push_back(shares_.compute(calculation, separator).keyResult);
+    return shares_.compute(project_.calculations[index], regionalDecimalSeparator().toStdString()).keyResult;
 }
 
-QString ProjectWindow::keyResult(std::size_t index) const
+QString ProjectWindow::keyResult(std::size_t index)
 {
-    return index < keyResults_.size() ? qText(keyResults_[index]) : QString();
+    if (index >= keyResults_.size()) return QString();
+    if (!keyResults_[index]) keyResults_[index] = computedKeyResult(index);
+    return qText(*keyResults_[index]);
+}
+
+void ProjectWindow::computePendingKeyResults()
+{
+    constexpr auto Slice = std::chrono::milliseconds(30);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t index = 0; index < keyResults_.size(); ++index) {
+        if (keyResults_[index]) continue;
+        if (std::chrono::steady_clock::now() - start > Slice) {
+            keyResultTimer_->start(0);
+            return;
+        }
+        items_[index]->setText(1, keyResult(index));
+    }
 }
 
 void ProjectWindow::fillList()
 {
     Calculations->setUpdatesEnabled(false);
     Calculations->clear();
+    items_.assign(project_.calculations.size(), nullptr);
     for (const project::PageShare& share : shares_.shares()) {
         QTreeWidgetItem* group = nullptr;
         for (std::size_t index = 0; index < project_.calculations.size(); ++index) {
@@ -382,13 +402,16 @@ void ProjectWindow::fillList()
                 group->setFlags(Qt::ItemIsEnabled);
                 group->setFirstColumnSpanned(true);
             }
-            auto* item = new QTreeWidgetItem(group, {qText(calculation.name), keyResult(index), qText(calculation.note)});
+            const QString result = keyResults_[index] ? qText(*keyResults_[index]) : QStringLiteral("计算中…");
+            auto* item = new QTreeWidgetItem(group, {qText(calculation.name), result, qText(calculation.note)});
             item->setData(0, CalculationRole, static_cast<qulonglong>(index));
+            items_[index] = item;
         }
     }
     Calculations->expandAll();
     Calculations->setUpdatesEnabled(true);
     updateButtons();
+    keyResultTimer_->start(0);
 }
 
 std::optional<std::size_t> ProjectWindow::selectedCalculation() const

@@ -70,8 +70,9 @@ public:
     // The calculation chosen in the list, as its place in the project.
     std::optional<std::size_t> selectedCalculation() const;
     void selectCalculation(std::size_t index);
-    // The key result shown for a calculation.
-    QString keyResult(std::size_t index) const;
+    // The key result of a calculation, computed now if the list has not yet
+    // come to it.
+    QString keyResult(std::size_t index);
 
     QTreeWidget* Calculations;
     QPushButton* AddCurrent;
@@ -91,7 +92,10 @@ private:
     void buildControls();
     void setProject(project::Project project, const QString& fileName, bool modified);
     void changed();
-    void computeKeyResults();
+    std::string computedKeyResult(std::size_t index) const;
+    // Computes the key results the list still lacks, a slice at a time, so
+    // that a large project lists at once and its results fill in.
+    void computePendingKeyResults();
     void fillList();
     void updateTitle();
     void updateButtons();
@@ -102,7 +106,9 @@ private:
     ProjectPageAccess pages_;
     project::ProjectPages shares_;
     project::Project project_;
-    std::vector<std::string> keyResults_;
+    std::vector<std::optional<std::string>> keyResults_;
+    std::vector<QTreeWidgetItem*> items_;  // by calculation
+    QTimer* keyResultTimer_;
     QString fileName_;
     bool modified_ = false;
     QTimer* recoveryTimer_;

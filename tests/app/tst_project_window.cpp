@@ -90,7 +90,8 @@ void TestProjectWindow::listsCalculationsByPageWithKeyResults()
     TForm1 window(&services);
     ProjectWindow& projects = *window.projectWindow();
     QVERIFY(projects.openProject(exampleProject()));
-    QCOMPARE(listed(*projects.Calculations),
+    // The list comes at once; the key results fill in as they are computed.
+    QTRY_COMPARE(listed(*projects.Calculations),
              QStringList({"生活给水系统", "1#楼 JL-1 给水立管 | Q=6.10L/s", "1#楼 引入管 | Q=3.21L/s", "室内污水系统",
                           "1#楼 WL-1 排水横干管 | Q=2.38L/s  Q=7.90L/s  V=1.14m/s  h/D=0.6", "消火栓系统",
                           "室内消火栓 最不利点 | 流量=5.42(L/s)   消火栓口压力=19.86(m)", "自动喷洒",
