@@ -247,7 +247,8 @@ void ProjectWindow::offerRecoveryCopy()
         raise();
         return;
     }
-    if (answer == 1) removeRecoveryCopy();
+    // Discarded, or a copy that cannot be read (cut short by the crash itself).
+    if (answer == 1 || answer == 0) removeRecoveryCopy();
 }
 
 // ---- The calculations ----

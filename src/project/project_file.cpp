@@ -2,6 +2,7 @@
 
 #include "sprinkler/text_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
