@@ -1,5 +1,6 @@
 #include "project_window.h"
 
+#include "book/book_settings_dialog.h"
 #include "project/project_file.h"
 #include "ui/box_number.h"
 #include "ui/window_services.h"
@@ -92,7 +93,7 @@ ProjectWindow::ProjectWindow(WindowServices& services, ProjectPageAccess pages, 
 
 void ProjectWindow::buildControls()
 {
-    resize(680, 440);
+    resize(760, 440);
     Calculations = new QTreeWidget(this);
     Calculations->setObjectName(QStringLiteral("Calculations"));
     Calculations->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("结果"), QStringLiteral("备注")});
@@ -118,6 +119,8 @@ void ProjectWindow::buildControls()
     button(MoveUp, "MoveUp", QStringLiteral("上移"), [this] { moveSelected(-1); });
     button(MoveDown, "MoveDown", QStringLiteral("下移"), [this] { moveSelected(1); });
     button(Duplicate, "Duplicate", QStringLiteral("复制"), [this] { duplicateSelected(); });
+    buttons->addStretch();
+    button(TitleBlock, "TitleBlock", QStringLiteral("工程信息…"), [this] { editTitleBlock(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Calculations);
@@ -249,6 +252,31 @@ void ProjectWindow::offerRecoveryCopy()
     }
     // Discarded, or a copy that cannot be read (cut short by the crash itself).
     if (answer == 1 || answer == 0) removeRecoveryCopy();
+}
+
+// ---- The title block ----
+
+void ProjectWindow::editTitleBlock()
+{
+    const project::TitleBlock& title = project_.title;
+    book::BookSettingsDialog dialog({title.project, title.subproject, title.designer, title.checker, title.date}, this);
+    dialog.setWindowTitle(QStringLiteral("工程信息"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const book::BookProject edited = dialog.project();
+    project::TitleBlock changedTitle = title;
+    changedTitle.project = edited.project;
+    changedTitle.subproject = edited.system;
+    changedTitle.designer = edited.designer;
+    changedTitle.checker = edited.checker;
+    changedTitle.date = edited.date;
+    setTitleBlock(changedTitle);
+}
+
+void ProjectWindow::setTitleBlock(const project::TitleBlock& title)
+{
+    if (title == project_.title) return;
+    project_.title = title;
+    changed();
 }
 
 // ---- The calculations ----

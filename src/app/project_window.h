@@ -55,6 +55,11 @@ public:
     void offerRecoveryCopy();
     void writeRecoveryCopy();
 
+    // The project's title block (the calculation book's), edited in the
+    // book's own dialog.
+    void editTitleBlock();
+    void setTitleBlock(const project::TitleBlock& title);
+
     // The calculation commands.
     void addCurrentPage();
     void updateFromCurrentPage();
@@ -83,6 +88,7 @@ public:
     QPushButton* MoveUp;
     QPushButton* MoveDown;
     QPushButton* Duplicate;
+    QPushButton* TitleBlock;
 
 signals:
     // The project, its name or its recent list changed.

@@ -49,6 +49,7 @@ private slots:
     void refusedFileChangesNothing();
     void recoveryCopyIsOfferedAndRemoved();
     void movesStayWithinAPage();
+    void titleBlockIsTheProjects();
 
 private:
     QTemporaryDir folder_;
@@ -251,6 +252,21 @@ void TestProjectWindow::movesStayWithinAPage()
     projects.Remove->click();
     QCOMPARE(projects.project().calculations.size(), std::size_t{6});
     QVERIFY(projects.isWindowModified());
+}
+
+void TestProjectWindow::titleBlockIsTheProjects()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    ProjectWindow& projects = *window.projectWindow();
+    QVERIFY(projects.openProject(exampleProject()));
+    project::TitleBlock title = projects.project().title;
+    projects.setTitleBlock(title);
+    QVERIFY(!projects.isWindowModified());
+    title.checker = "王五";
+    projects.setTitleBlock(title);
+    QVERIFY(projects.isWindowModified());
+    QCOMPARE(projects.project().title.checker, "王五");
 }
 
 QTEST_MAIN(TestProjectWindow)
