@@ -51,6 +51,8 @@ public:
         if (!canClose(reportFile_)) return std::nullopt;
         return reportFile_;
     }
+    int choose(const QString&, const QStringList&) override { return -1; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
 
     QStringList boxes;
 

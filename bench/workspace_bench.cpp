@@ -42,6 +42,8 @@ public:
     void error(const QString& text) override { std::printf("error: %s\n", qPrintable(text)); }
     std::optional<QString> openFile(const FileDialog&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialog&, const CanClose&) override { return std::nullopt; }
+    int choose(const QString&, const QStringList&) override { return -1; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 using Clock = std::chrono::steady_clock;

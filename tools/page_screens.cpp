@@ -1,10 +1,12 @@
 // Grabs the main window, with each page in turn, to PNG files after the
 // start-up calculations: page-1.png ... page-5.png in the given folder.
 // Given a sprinkler data file as well, it opens and computes it first, so
-// that the sprinkler page shows its report.
+// that the sprinkler page shows its report. Given a project as well, it
+// opens it and grabs the project window to project.png.
 //
-//   page-screens FOLDER [DATAFILE]
+//   page-screens FOLDER [DATAFILE [PROJECT]]
 #include "app/Unit1.h"
+#include "app/project_window.h"
 #include "sprinkler/gui/sprinkler_page.h"
 #include "tests/support/scripted_services.h"
 
@@ -39,6 +41,16 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         const QString path = folder.filePath(QStringLiteral("page-%1.png").arg(page + 1));
         if (!window.grab().save(path)) return 1;
+        std::printf("%s\n", qPrintable(path));
+    }
+    if (arguments.size() > 3) {
+        ProjectWindow& projects = *window.projectWindow();
+        if (!projects.openProject(arguments[3])) return 1;
+        projects.show();
+        projects.selectCalculation(0);
+        QApplication::processEvents();
+        const QString path = folder.filePath(QStringLiteral("project.png"));
+        if (!projects.grab().save(path)) return 1;
         std::printf("%s\n", qPrintable(path));
     }
     return 0;

@@ -17,7 +17,9 @@
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QIcon>
 #include <QLayout>
@@ -60,6 +62,8 @@ TForm1::TForm1(WindowServices* services, QWidget* parent)
     setFont(form::windowFont());
     buildMenu();
     buildPages();
+    projectWindow_ = new ProjectWindow(services_, projectPageAccess(), this);
+    buildProjectMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -81,6 +85,9 @@ void TForm1::buildMenu()
     ExportBook->setObjectName(QStringLiteral("ExportBook"));
     PrintBook = N1->addAction(QStringLiteral("打印计算书…"));
     PrintBook->setObjectName(QStringLiteral("PrintBook"));
+    N1->addSeparator();
+    ProjectMenu = N1->addMenu(QStringLiteral("工程"));
+    ProjectMenu->setObjectName(QStringLiteral("ProjectMenu"));
     N1->addSeparator();
     N3 = N1->addAction(QStringLiteral("退出"));
     N3->setObjectName(QStringLiteral("N3"));
@@ -123,6 +130,96 @@ void TForm1::buildPages()
     TabSheet3 = findChild<SprinklerPage*>(QStringLiteral("TabSheet3"));
     TabSheet5 = findChild<StormPage*>(QStringLiteral("TabSheet5"));
     PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::buildProjectMenu()
+{
+    NewProject = ProjectMenu->addAction(QStringLiteral("新建工程"));
+    NewProject->setObjectName(QStringLiteral("NewProject"));
+    OpenProject = ProjectMenu->addAction(QStringLiteral("打开工程…"));
+    OpenProject->setObjectName(QStringLiteral("OpenProject"));
+    SaveProject = ProjectMenu->addAction(QStringLiteral("保存工程"));
+    SaveProject->setObjectName(QStringLiteral("SaveProject"));
+    SaveProjectAs = ProjectMenu->addAction(QStringLiteral("工程另存为…"));
+    SaveProjectAs->setObjectName(QStringLiteral("SaveProjectAs"));
+    ProjectMenu->addSeparator();
+    ShowProject = ProjectMenu->addAction(QStringLiteral("工程窗口…"));
+    ShowProject->setObjectName(QStringLiteral("ShowProject"));
+    ProjectMenu->addSeparator();
+    connect(NewProject, &QAction::triggered, this, [this] {
+        if (projectWindow_->newProject()) ShowProjectClick();
+    });
+    connect(OpenProject, &QAction::triggered, this, [this] {
+        if (projectWindow_->openProject()) ShowProjectClick();
+    });
+    connect(SaveProject, &QAction::triggered, this, [this] { projectWindow_->saveProject(); });
+    connect(SaveProjectAs, &QAction::triggered, this, [this] { projectWindow_->saveProjectAs(); });
+    connect(ShowProject, &QAction::triggered, this, [this] { ShowProjectClick(); });
+    connect(ProjectMenu, &QMenu::aboutToShow, this, [this] { fillRecentProjects(); });
+    fillRecentProjects();
+}
+
+// The last five projects, below the second separator, numbered as menus
+// number recent files.
+void TForm1::fillRecentProjects()
+{
+    const QList<QAction*> actions = ProjectMenu->actions();
+    for (qsizetype index = actions.indexOf(ShowProject) + 2; index < actions.size(); ++index) {
+        ProjectMenu->removeAction(actions[index]);
+        actions[index]->deleteLater();
+    }
+    int number = 0;
+    for (const QString& path : recentProjects()) {
+        QAction* recent = ProjectMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QFileInfo(path).fileName()));
+        recent->setObjectName(QStringLiteral("RecentProject%1").arg(number));
+        recent->setToolTip(QDir::toNativeSeparators(path));
+        connect(recent, &QAction::triggered, this, [this, path] {
+            if (projectWindow_->openProject(path)) ShowProjectClick();
+        });
+    }
+}
+
+ProjectPageAccess TForm1::projectPageAccess()
+{
+    const auto currentPage = [this]() -> const Page* {
+        const int index = PageControl1->currentIndex();
+        return index >= 0 && index < static_cast<int>(pages_.size()) ? &pages_[static_cast<std::size_t>(index)] : nullptr;
+    };
+    return {
+        .currentPage = [currentPage] { return currentPage() ? currentPage()->entry.projectKey : std::string(); },
+        .currentInput =
+            [currentPage] {
+                const Page* page = currentPage();
+                return page && page->entry.projectInput ? page->entry.projectInput(*page->widget) : command::Json();
+            },
+        .openOnPage =
+            [this](const project::Calculation& calculation) {
+                for (std::size_t index = 0; index < pages_.size(); ++index) {
+                    const Page& page = pages_[index];
+                    if (page.entry.projectKey != calculation.page || !page.entry.openProjectInput) continue;
+                    PageControl1->setCurrentIndex(static_cast<int>(index));
+                    runHandler(services_, [&] { page.entry.openProjectInput(*page.widget, calculation.input); });
+                    return;
+                }
+            },
+    };
+}
+
+void TForm1::ShowProjectClick()
+{
+    projectWindow_->show();
+    projectWindow_->raise();
+    projectWindow_->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!projectWindow_->confirmLeaving()) {
+        event->ignore();
+        return;
+    }
+    projectWindow_->removeRecoveryCopy();
+    QMainWindow::closeEvent(event);
 }
 
 QWidget* TForm1::addPageHolder(const QString& caption)

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "book/core/book_builder.h"
+#include "project_window.h"
 #include "ui/page_entry.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ class DrainagePage;
 class HydrantPage;
 class QAction;
 class QMenu;
+class ProjectWindow;
 class QTabWidget;
 class SprinklerPage;
 class StormPage;
@@ -54,6 +56,11 @@ public:
 
     bool hasActivated() const { return activated_; }
 
+    // The project (工程): its window, which holds the open project, and the
+    // submenu's commands.
+    ProjectWindow* projectWindow() const { return projectWindow_; }
+    void ShowProjectClick();
+
     QTabWidget* PageControl1;
     SupplyPage* TabSheet1;
     DrainagePage* TabSheet4;
@@ -67,9 +74,17 @@ public:
     QAction* BookSettings;
     QAction* ExportBook;
     QAction* PrintBook;
+    QMenu* ProjectMenu;
+    QAction* NewProject;
+    QAction* OpenProject;
+    QAction* SaveProject;
+    QAction* SaveProjectAs;
+    QAction* ShowProject;
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Leaving with unsaved project changes asks first (保存/不保存/取消).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Page {
@@ -78,6 +93,9 @@ private:
     };
 
     void buildMenu();
+    void buildProjectMenu();
+    void fillRecentProjects();
+    ProjectPageAccess projectPageAccess();
     void buildPages();
     QWidget* addPageHolder(const QString& caption);
     void runPageCalculations();
@@ -86,4 +104,5 @@ private:
     WindowServices& services_;
     std::vector<Page> pages_;
     bool activated_ = false;
+    ProjectWindow* projectWindow_ = nullptr;
 };

@@ -22,5 +22,14 @@ int main(int argc, char* argv[])
     // Centred on the screen when first shown.
     if (const QScreen* screen = window.screen()) window.move(screen->availableGeometry().center() - window.rect().center());
     window.activateWindow();
+    // A project given on the command line (a double-click on a .hcproj file)
+    // opens in the project window; otherwise a recovery copy left by a run
+    // that did not end cleanly is offered.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        if (window.projectWindow()->openProject(arguments.at(1))) window.ShowProjectClick();
+    } else {
+        window.projectWindow()->offerRecoveryCopy();
+    }
     return QApplication::exec();
 }

@@ -124,14 +124,14 @@ int Hydrocalc::printRun(const command::Printout& printout, bool json)
     if (json) {
         Json object = printout.json;
         if (!printout.warnings.empty()) {
-            Json& warnings = object.set("warnings", Json::array());
-            for (const std::string& warning : printout.warnings) warnings.push(withLineFeeds(warning));
+            Json& warnings = object["warnings"] = Json::array();
+            for (const std::string& warning : printout.warnings) warnings.push_back(withLineFeeds(warning));
         }
         if (printout.stop) {
             const bool message = printout.stop->kind == command::Stop::Kind::Message;
-            object.set(message ? "message" : "error", withLineFeeds(printout.stop->text));
+            object[message ? "message" : "error"] = withLineFeeds(printout.stop->text);
         }
-        out_.write(object.text());
+        out_.write(command::jsonText(object));
     } else if (printout.streamedText) {
         printout.streamedText([this](std::string_view piece) { out_.write(piece); });
     } else {
@@ -147,8 +147,8 @@ int Hydrocalc::usageError(std::string_view subCommand, std::string_view problem,
 {
     if (json) {
         Json object = Json::object();
-        object.set("usageError", problem);
-        out_.write(object.text());
+        object["usageError"] = std::string(problem);
+        out_.write(command::jsonText(object));
     }
     const std::string help =
         subCommand.empty() ? "hydrocalc --help" : "hydrocalc " + std::string(subCommand) + " --help";

@@ -9,6 +9,7 @@
 
 #include "book/sub_command/book_sub_command.h"
 #include "book/page_book_offers.h"
+#include "project/project_sub_command.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string_view> arguments(given.begin(), given.end());
     command::SubCommands subCommands = cli::pageSubCommands();
     subCommands.push_back(book::bookSubCommand(book::pageBookOffers()));
+    subCommands.push_back(project::projectSubCommand());
     int status = cli::Hydrocalc(subCommands, out, err).run(arguments);
     if (!out.flush()) status = cli::outputFailure(out.failure(), err);
     return status;

@@ -142,7 +142,7 @@ std::optional<std::string> shownText(const Outcome& outcome, std::string_view co
 
 void setFigures(Json& object, const Output& output)
 {
-    for (const Figure& figure : output.figures) object.set(figure.name, figure.value);
+    for (const Figure& figure : output.figures) object[figure.name] = figure.value;
 }
 
 std::vector<std::string> shownTexts(const Outcome& outcome, std::initializer_list<std::string_view> controls)
@@ -158,7 +158,7 @@ void setShown(Json& object, const Output* output, std::string_view textName)
 {
     if (!output) return;
     setFigures(object, *output);
-    object.set(textName, output->text);
+    object[std::string(textName)] = output->text;
 }
 
 }  // namespace command

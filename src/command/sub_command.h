@@ -122,6 +122,10 @@ struct InputOption {
     // Puts a value into the input, or says what is wrong with it ("no item
     // '11'"); the usage problem names the option as it was offered.
     std::function<std::optional<std::string>(Input&, std::string_view)> set;
+    // The value the input holds, as the option would give it: a box's text,
+    // an item index, "yes" or "no", a radio button's name. What `set` takes
+    // back to the same input, so a saved input reads back unchanged.
+    std::function<std::string(const Input&)> value;
 
     // A selector whose picking presets other inputs, as its change handler
     // does on the page: run after the value is set.

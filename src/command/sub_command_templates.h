@@ -3,6 +3,7 @@
 // The bodies of the description templates of sub_command.h, kept apart so
 // that sub_command.h reads as the description it is.
 #include <cstddef>
+#include <string>
 
 namespace command {
 
@@ -25,7 +26,8 @@ InputOption<Input> textOption(std::string_view name, std::string_view descriptio
             [field](Input& input, std::string_view value) -> std::optional<std::string> {
                 input.*field = std::string(value);
                 return std::nullopt;
-            }};
+            },
+            [field](const Input& input) { return input.*field; }};
 }
 
 template <class Input>
@@ -42,7 +44,8 @@ InputOption<Input> itemOption(std::string_view name, std::string_view descriptio
                 if (!item) return "no item '" + std::string(value) + "'";
                 input.*field = *item;
                 return std::nullopt;
-            }};
+            },
+            [field](const Input& input) { return std::to_string(input.*field); }};
 }
 
 template <class Input>
@@ -56,7 +59,8 @@ InputOption<Input> switchOption(std::string_view name, std::string_view descript
                 if (!checked) return "'" + std::string(value) + "' is neither yes nor no";
                 input.*field = *checked;
                 return std::nullopt;
-            }};
+            },
+            [field](const Input& input) { return std::string(input.*field ? "yes" : "no"); }};
 }
 
 template <class Input>
@@ -75,6 +79,12 @@ InputOption<Input> choiceOption(std::string_view name, std::string_view descript
                 if (!choice) return "no " + std::string(name) + " '" + std::string(value) + "'";
                 input.*field = *choice;
                 return std::nullopt;
+            },
+            [field, choices](const Input& input) {
+                for (const Choice& choice : choices) {
+                    if (choice.value == input.*field) return std::string(choice.name);
+                }
+                return std::to_string(input.*field);
             }};
 }
 
@@ -88,7 +98,8 @@ InputOption<Input> fileOption(std::string_view name, std::string_view shortName,
                 if (value.empty()) return std::string("no file name given");
                 input.*field = std::string(value);
                 return std::nullopt;
-            }};
+            },
+            [field](const Input& input) { return (input.*field).value_or(std::string()); }};
 }
 
 namespace detail {

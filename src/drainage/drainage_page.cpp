@@ -116,6 +116,17 @@ DrainageInput DrainagePage::input() const
     return input;
 }
 
+void DrainagePage::setInput(const DrainageInput& input)
+{
+    edw1->setText(QString::fromStdString(input.alpha));
+    edw2->setText(QString::fromStdString(input.fixtureUnits));
+    Edw3->setText(QString::fromStdString(input.largestDischarge));
+    Cbw1->setCurrentIndex(input.material);
+    Cbw2->setCurrentIndex(input.size);
+    Edw4->setText(QString::fromStdString(input.slope));
+    edw5->setText(QString::fromStdString(input.fullness));
+}
+
 bool DrainagePage::Button4Click()
 {
     const DrainageInput typed = input();

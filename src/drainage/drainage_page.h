@@ -41,6 +41,11 @@ public:
     // calculation: the default material and size, without presetting the
     // slope and the fullness.
     void setStartupDefaults();
+    // What the controls hold, and an input put into them as if typed (the
+    // size set without its presets, which only the user's pick runs: the
+    // input holds its own slope and fullness).
+    drainage::DrainageInput input() const;
+    void setInput(const drainage::DrainageInput& input);
 
     QGroupBox* GroupBox10;
     QLabel* Lbw1;
@@ -75,7 +80,6 @@ private:
     void buildPipeInputs();
     void buildResults();
     void setTabOrders();
-    drainage::DrainageInput input() const;
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;

@@ -54,8 +54,8 @@ Json resultJson(const Outcome& outcome, const DrainageInput& input)
     command::setShown(json, outcome.find(FlowBox), "designFlowText");
     command::setShown(json, outcome.find(CapacityBox), "capacityText");
     if (capacityComputed(outcome)) {
-        json.set("slopeText", input.slope);
-        json.set("fullnessText", input.fullness);
+        json["slopeText"] = input.slope;
+        json["fullnessText"] = input.fullness;
     }
     return json;
 }

@@ -133,6 +133,15 @@ HydrantInput HydrantPage::input() const
     return input;
 }
 
+void HydrantPage::setInput(const HydrantInput& input)
+{
+    Cbx1->setCurrentIndex(input.hoseMaterial);
+    Cbx2->setCurrentIndex(input.hoseDiameter);
+    Cbx3->setCurrentIndex(input.hoseLength);
+    Cbx4->setCurrentIndex(input.nozzle);
+    edx1->setText(QString::fromStdString(input.denseJetLength));
+}
+
 bool HydrantPage::Button2Click()
 {
     const HydrantInput typed = input();

@@ -28,6 +28,9 @@ public:
 
     // The selections the window's start-up makes before its calculations.
     void setStartupDefaults();
+    // What the controls hold, and an input put into them as if typed.
+    hydrant::HydrantInput input() const;
+    void setInput(const hydrant::HydrantInput& input);
     // False when the calculation ended in the general error report.
     bool Button2Click();
     // The last calculation run since start, as it ran: what the controls
@@ -61,7 +64,6 @@ private:
     void buildCodeExcerpts();
     void buildHoseAndNozzleSelectors();
     void setTabOrders();
-    hydrant::HydrantInput input() const;
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;

@@ -20,7 +20,7 @@ Json resultJson(const Outcome& outcome, const HydrantInput&)
     Json json = Json::object();
     // The text first, as the JSON has always shown it.
     if (const command::Output* result = outcome.find("Edx2")) {
-        json.set("text", result->text);
+        json["text"] = result->text;
         command::setFigures(json, *result);
     }
     return json;

@@ -35,46 +35,7 @@ SprinklerComputeInput computeInput(const SprinklerRun& run)
     return input;
 }
 
-// The report's CR LF line ends as line feeds, in one pass over the text in
-// place, however long the report.
-std::string withLineFeeds(std::string report)
-{
-    auto kept = report.begin();
-    for (auto at = report.begin(); at != report.end(); ++at) {
-        if (*at == '\r' && std::next(at) != report.end() && *std::next(at) == '\n') continue;
-        *kept++ = *at;
-    }
-    report.erase(kept, report.end());
-    return report;
-}
 
-// {"report": the file written or null, "mostUnfavourableNode": ..., "totalFlow": ...,
-//  "operatingArea": ..., "averageIntensity": ..., "inletPressure": ...,
-//  "unattachedBranches": [{"line": ..., "junctionNode": ...}]}
-Json figuresJson(const SprinklerComputeOutcome& computed, const SprinklerRun& run)
-{
-    Json json = Json::object();
-    const bool written = run.reportFile && computed.succeeded();
-    json.set("report", written ? Json(computed.reportFile) : Json());
-    if (const std::optional<ReportFigures>& figures = computed.figures) {
-        json.set("mostUnfavourableNode",
-                 figures->mostUnfavourableNode ? Json(*figures->mostUnfavourableNode) : Json());
-        json.set("totalFlow", figures->totalFlow);
-        json.set("operatingArea", figures->operatingArea);
-        json.set("averageIntensity", figures->averageIntensity);
-        json.set("inletPressure", figures->inletPressure);
-    }
-    // Known once the network is read, whether or not the report then is.
-    if (!computed.figures && computed.unattached.empty()) return json;
-    Json& unattached = json.set("unattachedBranches", Json::array());
-    for (const UnattachedBranch& branch : computed.unattached) {
-        Json entry = Json::object();
-        entry.set("line", branch.line);
-        entry.set("junctionNode", branch.junctionNode);
-        unattached.push(std::move(entry));
-    }
-    return json;
-}
 
 // The calculation diagram the workspace draws, laid out by the same code,
 // written as SVG; false when the file cannot be written.
@@ -96,12 +57,52 @@ command::Printout printRun(const SprinklerRun& run, const command::Request& requ
     }
     computed.solved.reset();
     if (!computed.unattached.empty()) printout.warnings.push_back(UnattachedBranchesText(computed.unattached));
-    if (request.json) printout.json = figuresJson(computed, run);
+    if (request.json) printout.json = reportFiguresJson(computed, run.reportFile.has_value());
     else if (!run.reportFile && computed.succeeded()) printout.text = withLineFeeds(std::move(computed.report));
     return printout;
 }
 
 }  // namespace
+
+// The report's CR LF line ends as line feeds, in one pass over the text in
+// place, however long the report.
+std::string withLineFeeds(std::string report)
+{
+    auto kept = report.begin();
+    for (auto at = report.begin(); at != report.end(); ++at) {
+        if (*at == '\r' && std::next(at) != report.end() && *std::next(at) == '\n') continue;
+        *kept++ = *at;
+    }
+    report.erase(kept, report.end());
+    return report;
+}
+
+// {"report": the file written or null, "mostUnfavourableNode": ..., "totalFlow": ...,
+//  "operatingArea": ..., "averageIntensity": ..., "inletPressure": ...,
+//  "unattachedBranches": [{"line": ..., "junctionNode": ...}]}
+Json reportFiguresJson(const SprinklerComputeOutcome& computed, bool reportWritten)
+{
+    Json json = Json::object();
+    const bool written = reportWritten && computed.succeeded();
+    json["report"] = written ? Json(computed.reportFile) : Json();
+    if (const std::optional<ReportFigures>& figures = computed.figures) {
+        json["mostUnfavourableNode"] = figures->mostUnfavourableNode ? Json(*figures->mostUnfavourableNode) : Json();
+        json["totalFlow"] = figures->totalFlow;
+        json["operatingArea"] = figures->operatingArea;
+        json["averageIntensity"] = figures->averageIntensity;
+        json["inletPressure"] = figures->inletPressure;
+    }
+    // Known once the network is read, whether or not the report then is.
+    if (!computed.figures && computed.unattached.empty()) return json;
+    Json& unattached = json["unattachedBranches"] = Json::array();
+    for (const UnattachedBranch& branch : computed.unattached) {
+        Json entry = Json::object();
+        entry["line"] = branch.line;
+        entry["junctionNode"] = branch.junctionNode;
+        unattached.push_back(std::move(entry));
+    }
+    return json;
+}
 
 command::SubCommands subCommands()
 {

@@ -119,6 +119,19 @@ storm::StormRainfallInput StormPage::rainfallInput() const
     return input;
 }
 
+void StormPage::setInputs(const storm::StormRainfallInput& rainfall, const storm::StormSewerInput& sewer)
+{
+    Edy1->setText(qText(rainfall.A1));
+    Edy2->setText(qText(rainfall.C));
+    Edy3->setText(qText(rainfall.b));
+    Edy4->setText(qText(rainfall.n));
+    Edy5->setText(qText(rainfall.t));
+    Edy6->setText(qText(rainfall.P));
+    Edy7->setText(qText(rainfall.F));
+    Edy8->setText(qText(rainfall.psi));
+    Edy9->setText(qText(sewer.slope));
+}
+
 storm::StormSewerInput StormPage::sewerInput() const
 {
     storm::StormSewerInput input;

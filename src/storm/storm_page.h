@@ -29,6 +29,10 @@ public:
     // The sewer grid's headings, which the window's start-up writes before
     // its calculations.
     void setStartupDefaults();
+    // What the two groups' boxes hold, and inputs put into them as if typed.
+    storm::StormRainfallInput rainfallInput() const;
+    storm::StormSewerInput sewerInput() const;
+    void setInputs(const storm::StormRainfallInput& rainfall, const storm::StormSewerInput& sewer);
     // Each false when the calculation ended in the general error report.
     bool Button3Click();
     bool Button5Click();
@@ -77,8 +81,6 @@ private:
     void buildSewerGroup();
     void setTabOrders();
     void connectButtons();
-    storm::StormRainfallInput rainfallInput() const;
-    storm::StormSewerInput sewerInput() const;
 
     WindowServices& services_;
     std::optional<RainfallCalculation> lastRainfall_;

@@ -24,8 +24,8 @@ Json rainfallJson(const Outcome& outcome, const StormRainfallInput&)
 {
     Json json = Json::object();
     if (const command::Output* memo = outcome.find("Memo2")) {
-        Json& lines = json.set("lines", Json::array());
-        for (const std::string& line : memo->lines) lines.push(line);
+        Json& lines = json["lines"] = Json::array();
+        for (const std::string& line : memo->lines) lines.push_back(line);
         command::setFigures(json, *memo);
     }
     return json;
@@ -62,15 +62,15 @@ std::vector<std::string> sewerLines(const Outcome& outcome, const StormSewerInpu
 Json sewerJson(const Outcome& outcome, const StormSewerInput& input)
 {
     Json json = Json::object();
-    json.set("slopeText", input.slope);
+    json["slopeText"] = input.slope;
     if (!wroteSewerCells(outcome)) return json;
-    Json& pipes = json.set("pipes", Json::array());
+    Json& pipes = json["pipes"] = Json::array();
     for (int column = 1; column <= static_cast<int>(SewerDiameters.size()); ++column) {
         Json pipe = Json::object();
         for (const auto& [row, textName] : {std::pair{1, "flowText"}, std::pair{2, "velocityText"}}) {
             command::setShown(pipe, outcome.find("StringGrid2", column, row), textName);
         }
-        pipes.push(std::move(pipe));
+        pipes.push_back(std::move(pipe));
     }
     return json;
 }

@@ -135,6 +135,21 @@ SupplyInput SupplyPage::input() const
     return input;
 }
 
+void SupplyPage::setInput(const SupplyInput& input)
+{
+    CheckBox1->setChecked(input.byFixtureUnits);
+    CheckBox1Click();
+    Cbj1->setCurrentIndex(input.category);
+    Edj1->setText(toQString(input.fixtureUnits));
+    CheckBox2->setChecked(input.flushValve);
+    Edj2->setText(toQString(input.flow));
+    const std::size_t material = static_cast<std::size_t>(input.material);
+    if (material < SupplyPipeCatalogue.size()) {
+        if (auto* selector = GroupBox8->findChild<QRadioButton*>(toQString(SupplyPipeCatalogue[material].selector)))
+            selector->setChecked(true);
+    }
+}
+
 bool SupplyPage::Button1Click()
 {
     const SupplyInput typed = input();

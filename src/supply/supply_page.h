@@ -43,6 +43,9 @@ public:
     // calculation: the table's heading row and the default building
     // category. Runs no change handler.
     void setStartupDefaults();
+    // What the controls hold, and an input put into them as if typed.
+    supply::SupplyInput input() const;
+    void setInput(const supply::SupplyInput& input);
 
     QGroupBox* GroupBox1;
     QCheckBox* CheckBox1;
@@ -73,7 +76,6 @@ private:
     QComboBox* buildCategorySelector(const QStringList& categories);
     void buildMaterialSelectors();
     int selectedMaterial() const;
-    supply::SupplyInput input() const;
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;

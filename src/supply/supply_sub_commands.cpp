@@ -87,24 +87,24 @@ Json tableJson(const Outcome& outcome, const SupplyInput& input)
 {
     Json json = Json::object();
     if (const command::Output* flowBox = outcome.find(FlowBox)) {
-        for (const command::Figure& figure : flowBox->figures) json.set("designFlow", figure.value);
+        for (const command::Figure& figure : flowBox->figures) json["designFlow"] = figure.value;
     }
-    if (std::optional<std::string> flow = flowBoxText(outcome, input)) json.set("flowText", *flow);
+    if (std::optional<std::string> flow = flowBoxText(outcome, input)) json["flowText"] = *flow;
     command::setShown(json, outcome.find(Caption), "caption");
     Json rows = Json::array();
     for (int row = 1; row <= SizesPerMaterial; ++row) {
         if (!rowWritten(outcome, row)) continue;
         Json entry = Json::object();
-        entry.set("size", command::shownText(outcome, Grid, 0, row).value_or(""));
+        entry["size"] = command::shownText(outcome, Grid, 0, row).value_or("");
         for (const auto& [column, textName] : {std::pair{1, "velocityText"}, std::pair{2, "gradientText"}}) {
             if (const command::Output* cell = outcome.find(Grid, column, row)) {
                 command::setFigures(entry, *cell);
-                entry.set(textName, cell->text);
+                entry[textName] = cell->text;
             }
         }
-        rows.push(std::move(entry));
+        rows.push_back(std::move(entry));
     }
-    if (outcome.find(Caption)) json.set("rows", std::move(rows));
+    if (outcome.find(Caption)) json["rows"] = std::move(rows);
     return json;
 }
 

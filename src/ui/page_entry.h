@@ -1,10 +1,12 @@
 #pragma once
 
 #include "book/core/calculation.h"
+#include "command/json.h"
 
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -32,4 +34,12 @@ struct PageEntry {
     // The page's calculations run since start, for the book: the last run of
     // each of its commands, in the order of their sections.
     std::function<std::vector<book::Calculation>(const QWidget& page)> bookCalculations;
+
+    // The page's share of a project (工程): its word in the list of pages,
+    // what its controls hold as the project file keeps an input, and a
+    // stored input put into its controls and computed, exactly as if typed
+    // and its button pressed.
+    std::string projectKey;
+    std::function<command::Json(QWidget& page)> projectInput;
+    std::function<void(QWidget& page, const command::Json& input)> openProjectInput;
 };

@@ -4,8 +4,13 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,4 +104,30 @@ std::optional<QString> QtWindowServices::saveFile(const FileDialog& dialog, cons
     const QString path = box.selectedFiles().first();
     folders_.remember(dialog.title, path);
     return path;
+}
+
+int QtWindowServices::choose(const QString& question, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, boxText(question), QMessageBox::NoButton, owner_);
+    std::vector<QAbstractButton*> added;
+    for (int index = 0; index < buttons.size(); ++index) {
+        // The last button is the one that Escape and the title bar's close press.
+        const auto role = index + 1 == buttons.size() && buttons.size() > 2 ? QMessageBox::RejectRole
+                          : index == 0                                     ? QMessageBox::AcceptRole
+                                                                           : QMessageBox::DestructiveRole;
+        added.push_back(box.addButton(buttons[index], role));
+    }
+    if (!added.empty()) box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    widenForTitle(box);
+    box.exec();
+    const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
+    return pressed == added.end() ? -1 : static_cast<int>(pressed - added.begin());
+}
+
+std::optional<QString> QtWindowServices::askText(const QString& title, const QString& label, const QString& text)
+{
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(owner_, title, label, QLineEdit::Normal, text, &accepted);
+    if (!accepted) return std::nullopt;
+    return answer;
 }

@@ -16,6 +16,8 @@ public:
     void error(const QString& text) override;
     std::optional<QString> openFile(const FileDialog& dialog) override;
     std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) override;
+    int choose(const QString& question, const QStringList& buttons) override;
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
 
 private:
     QWidget* owner_;

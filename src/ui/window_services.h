@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const FileDialog& dialog) = 0;
     virtual std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) = 0;
+    // Modal question titled with the application title, with a button for
+    // each caption ("保存", "不保存", "取消"); the index of the button
+    // pressed, or -1 when the box is closed without one.
+    virtual int choose(const QString& question, const QStringList& buttons) = 0;
+    // A line of text asked for in a modal box (a calculation's name),
+    // starting from `text`; nothing when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& text) = 0;
 };
 
 inline const QString ApplicationTitle = QStringLiteral("水管计算程序");

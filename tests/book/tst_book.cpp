@@ -680,7 +680,7 @@ void TestBook::windowMenuAndExport()
     QStringList items;
     for (QAction* item : window.N1->actions())
         if (!item->isSeparator()) items << item->text();
-    QCOMPARE(items, (QStringList{"关于", "说明", "计算书设置…", "导出计算书…", "打印计算书…", "退出"}));
+    QCOMPARE(items, (QStringList{"关于", "说明", "计算书设置…", "导出计算书…", "打印计算书…", "工程", "退出"}));
     QCOMPARE(window.ExportBook->objectName(), "ExportBook");
     QCOMPARE(window.PrintBook->objectName(), "PrintBook");
 

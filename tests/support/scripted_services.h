@@ -14,7 +14,7 @@
 class ScriptedServices : public WindowServices {
 public:
     struct Box {
-        enum Kind { Information, Confirmation, Error } kind;
+        enum Kind { Information, Confirmation, Error, Choice, Question } kind;
         QString text;
     };
 
@@ -54,6 +54,29 @@ public:
         return std::nullopt;
     }
 
+    // Each scripted choice is the index of the button pressed; with none
+    // scripted, the first button.
+    int choose(const QString& question, const QStringList& buttons) override
+    {
+        boxes.push_back({Box::Choice, question});
+        choiceButtons.push_back(buttons);
+        if (chooseAnswers.empty()) return 0;
+        const int answer = chooseAnswers.front();
+        chooseAnswers.pop_front();
+        return answer;
+    }
+    // Each scripted text is what the user types; with none scripted, the
+    // text offered is taken; an empty answer cancels.
+    std::optional<QString> askText(const QString&, const QString& label, const QString& text) override
+    {
+        boxes.push_back({Box::Question, label});
+        if (textAnswers.empty()) return text;
+        const QString answer = textAnswers.front();
+        textAnswers.pop_front();
+        if (answer.isEmpty()) return std::nullopt;
+        return answer;
+    }
+
     QStringList texts(Box::Kind kind) const
     {
         QStringList result;
@@ -69,6 +92,9 @@ public:
 
     std::deque<Box> boxes;
     std::deque<bool> confirmAnswers;
+    std::deque<int> chooseAnswers;
+    std::deque<QString> textAnswers;
+    std::deque<QStringList> choiceButtons;
     std::deque<QString> openAnswers;
     std::deque<QStringList> saveAnswers;
     std::deque<FileDialog> openDialogs;

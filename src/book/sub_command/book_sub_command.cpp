@@ -117,11 +117,11 @@ std::optional<command::Stop> stoppedSections(const ChosenBook& chosen, command::
         if (!stop) continue;
         const std::string_view name = chosen.names[index];
         listed.append(listed.empty() ? "" : "\r").append(name).append(": ").append(stop->text);
-        if (!stopped) stopped = &json.set("stoppedSections", command::Json::array());
+        if (!stopped) stopped = &(json["stoppedSections"] = command::Json::array());
         command::Json entry = command::Json::object();
-        entry.set("section", name);
-        entry.set(stop->kind == command::Stop::Kind::Message ? "message" : "error", stop->text);
-        stopped->push(std::move(entry));
+        entry["section"] = name;
+        entry[stop->kind == command::Stop::Kind::Message ? "message" : "error"] = stop->text;
+        stopped->push_back(std::move(entry));
     }
     if (listed.empty()) return std::nullopt;
     return command::Stop{command::Stop::Kind::Message, listed};
@@ -149,9 +149,9 @@ std::variant<command::UsageProblem, command::Printout> runBook(const Offers& off
         if (!written)
             printout.stop = command::Stop{command::Stop::Kind::Message,
                                           sprinkler::SprinklerMessageText(sprinkler::SprinklerMessage::ReportFileFailure)};
-        if (request.json) printout.json.set("book", written ? command::Json(*output) : command::Json());
+        if (request.json) printout.json["book"] = written ? command::Json(*output) : command::Json();
     } else if (request.json) {
-        printout.json.set("book", command::Json());
+        printout.json["book"] = command::Json();
     } else {
         printout.streamedText = [book](const std::function<void(std::string_view)>& write) { writeHtml(*book, write); };
     }

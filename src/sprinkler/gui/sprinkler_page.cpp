@@ -87,6 +87,7 @@ bool SprinklerPage::BitBtn2Click()
     const std::optional<QString> chosen = services_.openFile(OpenDialog1);
     if (!chosen) return true;
     DataFileName = *chosen;
+    keptNetwork_.reset();
     Memo4->clear();
     const command::Outcome outcome = command::run([this](command::Outcome&) {
         std::optional<std::string> text = dataFileText(DataFileName);
@@ -101,6 +102,7 @@ bool SprinklerPage::BitBtn3Click()
 {
     SprinklerComputeInput input;
     input.dataFile = pathBytes(DataFileName);
+    input.dataText = keptNetwork_;
     input.chooseReportName = [this] { return chooseReportName(); };
     // The calculation book forms its segment table from the solved network.
     input.keepNetwork = true;
@@ -113,6 +115,20 @@ bool SprinklerPage::BitBtn3Click()
     if (result.succeeded() && !result.unattached.empty())
         services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));
     return withoutError;
+}
+
+std::optional<std::string> SprinklerPage::networkText() const
+{
+    if (keptNetwork_) return keptNetwork_;
+    if (DataFileName.isEmpty()) return std::nullopt;
+    return dataFileText(DataFileName);
+}
+
+void SprinklerPage::openKeptNetwork(const QString& dataFile, std::string text)
+{
+    DataFileName = dataFile;
+    Memo4->setText(text);
+    keptNetwork_ = std::move(text);
 }
 
 void SprinklerPage::BitBtn4Click()

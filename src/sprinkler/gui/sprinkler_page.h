@@ -47,6 +47,13 @@ public:
     // Opens the network workspace, a window of its own; a workspace still
     // empty starts from the data file last opened.
     void BitBtn4Click();
+    // The network as a project keeps it: the text of the data file last
+    // opened (or of the network last put here from a project), or nothing
+    // when none is open or it cannot be read.
+    std::optional<std::string> networkText() const;
+    // A network kept in a project, put on the page as if its data file had
+    // been opened: shown, and read by the compute command in place of a file.
+    void openKeptNetwork(const QString& dataFile, std::string text);
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -68,5 +75,8 @@ private:
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;
+    // The text of a network put here from a project; cleared when a data
+    // file is opened.
+    std::optional<std::string> keptNetwork_;
     QPointer<NetworkWorkspace> workspace_;
 };
