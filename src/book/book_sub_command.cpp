@@ -162,15 +162,18 @@ std::variant<command::UsageProblem, command::Printout> runBook(const OfferedPage
 {
     const std::optional<std::string>& output = request.values[Output];
     if (output && output->empty()) return command::optionProblem("output", "no file name given");
+    const std::optional<std::string>& dataFile = request.values[SprinklerDataFile];
+    if (output && dataFile && sprinkler::sameFile(*output, *dataFile))
+        return command::optionProblem("output", "'" + *output + "' is the sprinkler data file; the book would replace it");
     std::variant<command::UsageProblem, BookInputs> inputs = bookInputs(pages, request);
     if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&inputs)) return *problem;
     std::string html = writeHtml(buildBook(std::get<BookInputs>(inputs)));
 
     command::Printout printout;
     if (output) {
-        if (!sprinkler::writeUtf8File(*output, html))
+        if (const sprinkler::FileResult<std::uint64_t> written = sprinkler::writeUtf8File(*output, html); !written)
             printout.stop = command::Stop{command::Stop::Kind::Message,
-                                          sprinkler::SprinklerMessageText(sprinkler::SprinklerMessage::ReportFileFailure)};
+                                          sprinkler::ReportFileFailureText(*output, *written.failure())};
         if (request.json) printout.json.set("book", printout.stop ? command::Json() : command::Json(*output));
     } else if (request.json) {
         printout.json.set("book", command::Json());

@@ -378,6 +378,7 @@ bool NetworkWorkspace::exportReport()
     input.chooseReportName = [this]() -> std::optional<std::string> {
         const std::optional<QString> chosen = services_.saveFile(SaveReport, [this](const QString& name) {
             resultFileName_ = pathText(withReportExtension(nativePath(name)));
+            if (refusedAsDataFile(resultFileName_)) return false;
             if (!QFileInfo::exists(resultFileName_)) return true;
             return services_.confirm(resultFileName_ + QStringLiteral("已经存在,替换？"));
         });
@@ -400,6 +401,7 @@ void NetworkWorkspace::exportPicture(const QString& kind)
                                             QStringLiteral("%1(*.%2)").arg(kind, suffix)};
     std::optional<QString> chosen = services_.saveFile(dialog, [this, &suffix](const QString& name) {
         const QString path = QFileInfo(name).suffix().isEmpty() ? name + '.' + suffix : name;
+        if (refusedAsDataFile(path)) return false;
         if (!QFileInfo::exists(path)) return true;
         return services_.confirm(path + QStringLiteral("已经存在,替换？"));
     });
@@ -409,6 +411,13 @@ void NetworkWorkspace::exportPicture(const QString& kind)
                          : kind == QLatin1String("PDF") ? schematic_->exportPdf(*chosen)
                                                         : schematic_->exportPng(*chosen);
     if (!written) services_.information(QStringLiteral("无法保存计算简图：") + *chosen);
+}
+
+bool NetworkWorkspace::refusedAsDataFile(const QString& path)
+{
+    if (fileName_.isEmpty() || !sameFile(nativePath(path), nativePath(fileName_))) return false;
+    services_.information(path + QStringLiteral("是原数据文件，不能保存为它"));
+    return true;
 }
 
 void NetworkWorkspace::updateTitle()

@@ -81,6 +81,9 @@ private:
     void showWarnings(const std::vector<sprinkler::UnattachedBranch>& unattached);
     void select(std::size_t segment, From from);
     void editorCursorMoved();
+    // An export named after the data file would replace what it is made
+    // from: refused with a box, and the save dialog stays open.
+    bool refusedAsDataFile(const QString& path);
     void updateTitle();
     bool writeDataFile(const QString& path);
 
