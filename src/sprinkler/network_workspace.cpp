@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -41,6 +42,8 @@ const QString NewFileTemplate = QStringLiteral("10 160\n"
                                                "5 80 25 3 1.2 6 80 32 2 1.5 3\n");
 
 const QString SettingsSize = QStringLiteral("NetworkWorkspace/size");
+// Logical pixels left around the window for the window manager's frame.
+constexpr int FrameAllowance = 40;
 constexpr std::size_t ListedUnattachedBranches = 20;
 
 std::string nativePath(const QString& path)
@@ -74,7 +77,10 @@ QString roleLegend()
 }  // namespace
 
 NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), services_(services), computeTimer_(new QTimer(this))
+    : QMainWindow(parent, Qt::Window),
+      ownServices_(services.forWindow(this)),
+      services_(*ownServices_),
+      computeTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("NetworkWorkspace"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -96,8 +102,22 @@ NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
             editor_->goTo(warning.line);
         editor_->setFocus();
     });
-    resize(settings().value(SettingsSize, QSize(1280, 800)).toSize());
+    resize(sizeWithinScreen(settings().value(SettingsSize, QSize(1280, 800)).toSize()));
     updateTitle();
+}
+
+// The remembered size, or the default, cut to what the screen offers
+// (logical pixels, so at any scale factor), and never smaller than the
+// window can usefully be.
+QSize NetworkWorkspace::sizeWithinScreen(QSize wanted) const
+{
+    const QScreen* shown = screen();
+    if (!shown) return wanted;
+    const QSize available = shown->availableGeometry().size();
+    // Room for the window manager's frame around the window.
+    const QSize room(available.width() - FrameAllowance, available.height() - 2 * FrameAllowance);
+    wanted = wanted.isValid() ? wanted.boundedTo(room) : room;
+    return wanted.expandedTo(minimumSizeHint().boundedTo(room));
 }
 
 NetworkWorkspace::~NetworkWorkspace() = default;
@@ -200,6 +220,8 @@ void NetworkWorkspace::setText(const QString& text, const QString& fileName)
     updateTitle();
     computeTimer_->stop();
     compute();
+    // Another network: the whole of it in view.
+    schematic_->fitToWindow();
 }
 
 bool NetworkWorkspace::newFile()
@@ -431,6 +453,11 @@ void NetworkWorkspace::closeEvent(QCloseEvent* event)
     if (!mayDiscardEdits()) {
         event->ignore();
         return;
+    }
+    // The edits given up are gone: opened again, the window shows the file
+    // as it was saved (a new network, its template).
+    if (editor_->document()->isModified()) {
+        if (fileName_.isEmpty() || !openPath(fileName_)) setText(NewFileTemplate, QString());
     }
     settings().setValue(SettingsSize, size());
     event->accept();

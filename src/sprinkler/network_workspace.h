@@ -85,8 +85,11 @@ private:
     // from: refused with a box, and the save dialog stays open.
     bool refusedAsDataFile(const QString& path);
     void updateTitle();
+    QSize sizeWithinScreen(QSize wanted) const;
     bool writeDataFile(const QString& path);
 
+    // The page's services, with the boxes and dialogs owned by this window.
+    std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
     DataEditor* editor_;
     NetworkSchematic* schematic_;

@@ -100,3 +100,8 @@ std::optional<QString> QtWindowServices::saveFile(const FileDialog& dialog, cons
     folders_.remember(dialog.title, path);
     return path;
 }
+
+std::unique_ptr<WindowServices> QtWindowServices::forWindow(QWidget* window)
+{
+    return std::make_unique<QtWindowServices>(window);
+}

@@ -16,6 +16,7 @@ public:
     void error(const QString& text) override;
     std::optional<QString> openFile(const FileDialog& dialog) override;
     std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) override;
+    std::unique_ptr<WindowServices> forWindow(QWidget* window) override;
 
 private:
     QWidget* owner_;

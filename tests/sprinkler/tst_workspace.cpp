@@ -10,6 +10,7 @@
 #include "sprinkler/schematic_layout.h"
 #include "sprinkler/segment_table.h"
 #include "sprinkler/sprinkler_page.h"
+#include "ui/qt_window_services.h"
 #include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
@@ -145,6 +147,9 @@ private slots:
     void newSaveAndReopenGiveTheSameText();
     void warningGoesToItsLine();
     void opensFromThePage();
+    void discardedEditsStayDiscarded();
+    void boxesBelongToTheWorkspace();
+    void exportRefusesTheDataFile();
 
     void laysOutWorkedExample();
     void laysOutBranchOfBranch();
@@ -557,11 +562,69 @@ void TestWorkspace::opensFromThePage()
     page.BitBtn4->click();
     QCOMPARE(page.findChildren<NetworkWorkspace*>().size(), 1);
 
-    // The window remembers its size.
-    workspace->resize(900, 600);
+    // The window remembers its size, within the screen's available area.
+    workspace->resize(700, 500);
     workspace->close();
     NetworkWorkspace next(*services_);
-    QCOMPARE(next.size(), QSize(900, 600));
+    QCOMPARE(next.size(), QSize(700, 500));
+    next.resize(3000, 2000);
+    next.close();
+    const NetworkWorkspace large(*services_);
+    const QSize available = large.screen()->availableGeometry().size();
+    QVERIFY(large.width() <= available.width() && large.height() <= available.height());
+}
+
+// 是 to "放弃修改？" gives the edits up: the window opened again shows the
+// file as saved.
+void TestWorkspace::discardedEditsStayDiscarded()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    const QString saved = workspace_->editor()->toPlainText();
+    workspace_->show();
+    workspace_->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(workspace_->editor(), QStringLiteral("9"));
+    QVERIFY(workspace_->editor()->document()->isModified());
+    services_->confirmAnswers.push_back(true);
+    QVERIFY(workspace_->close());
+    QCOMPARE(services_->confirmationTexts(), QStringList{"数据文件已修改，放弃修改？"});
+    workspace_->show();
+    QCOMPARE(workspace_->editor()->toPlainText(), saved);
+    QVERIFY(!workspace_->editor()->document()->isModified());
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+}
+
+// The workspace's boxes are its own: owned by it and shown over it.
+void TestWorkspace::boxesBelongToTheWorkspace()
+{
+    QWidget mainWindow;
+    QtWindowServices services(&mainWindow);
+    NetworkWorkspace workspace(services);
+    workspace.show();
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &workspace, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            box->accept();
+        }
+    });
+    QVERIFY(!workspace.openPath(QStringLiteral("missing.txt")));
+    QCOMPARE(owner, &workspace);
+}
+
+// An export that names the data file shown is refused; the dialog stays open.
+void TestWorkspace::exportRefusesTheDataFile()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    const QByteArray data = fixture(QStringLiteral("worked_example.txt"));
+    services_->saveAnswers.push_back({QStringLiteral("data.txt"), QStringLiteral("result")});
+    QVERIFY(workspace_->exportReport());
+    QCOMPARE(services_->informationTexts(), QStringList{"data.txt是原数据文件，不能保存为它"});
+    QFile file(QStringLiteral("data.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data);
+    QVERIFY(QFile::exists(QStringLiteral("result.dat")));
 }
 
 QTEST_MAIN(TestWorkspace)
