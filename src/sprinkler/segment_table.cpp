@@ -3,6 +3,7 @@
 #include "schematic_layout.h"
 
 #include "numeric/number_text.h"
+#include "ui/result_copy.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -110,8 +111,14 @@ SegmentTable::SegmentTable(QWidget* parent)
     setModel(sorted_);
     setSortingEnabled(true);
     sortByColumn(-1, Qt::AscendingOrder);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    form::offerRowCopy(this);
+    // The selected row shows as plainly while the diagram or the editor has
+    // the focus.
+    QPalette shown = palette();
+    shown.setColor(QPalette::Inactive, QPalette::Highlight, shown.color(QPalette::Active, QPalette::Highlight));
+    shown.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   shown.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(shown);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);

@@ -17,6 +17,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -150,6 +154,7 @@ private slots:
     void discardedEditsStayDiscarded();
     void boxesBelongToTheWorkspace();
     void exportRefusesTheDataFile();
+    void segmentTableCopiesAsEveryTable();
 
     void laysOutWorkedExample();
     void laysOutBranchOfBranch();
@@ -625,6 +630,40 @@ void TestWorkspace::exportRefusesTheDataFile()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), data);
     QVERIFY(QFile::exists(QStringLiteral("result.dat")));
+}
+
+// Selected rows, or the whole table under its headings with their units,
+// copied as tab-separated lines.
+void TestWorkspace::segmentTableCopiesAsEveryTable()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    SegmentTable* table = workspace_->table();
+    const auto trigger = [table](const char* name) {
+        QAction* action = table->findChild<QAction*>(QString::fromLatin1(name));
+        QVERIFY(action);
+        action->trigger();
+    };
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(4, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    trigger("copySelection");
+    QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].split('\t').size(), 13);
+    QCOMPARE(lines[0].split('\t').mid(0, 3), (QStringList{"1", "2", "10.00"}));
+
+    trigger("copyWholeGrid");
+    lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0].split('\t').value(2), "起点压力(mH2O)");
+    // No heading is cut: each column is as wide as its heading.
+    for (int column = 0; column < 13; ++column) {
+        const QString heading = table->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(table->columnWidth(column) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
+                 qPrintable(heading));
+    }
 }
 
 QTEST_MAIN(TestWorkspace)
