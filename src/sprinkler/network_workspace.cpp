@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
@@ -95,6 +96,7 @@ NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
     connect(table_, &SegmentTable::segmentSelected, this, [this](std::size_t s) { select(s, From::Table); });
     connect(schematic_, &NetworkSchematic::segmentClicked, this, [this](std::size_t s) { select(s, From::Schematic); });
     connect(message_, &QLabel::linkActivated, this, [this] { goToReadFailure(); });
+    connect(staleBanner_, &QLabel::linkActivated, this, [this] { goToReadFailure(); });
     connect(warnings_, &NetworkWarnings::warningChosen, this, [this](const NetworkWarning& warning) {
         if (warning.token && !stale_ && *warning.token < editor_->tokens().size())
             editor_->selectTokens(*warning.token, *warning.token);
@@ -154,11 +156,24 @@ void NetworkWorkspace::buildWindow()
     tabs->addTab(table_, QStringLiteral("管段表"));
     tabs->addTab(report_, QStringLiteral("计算结果"));
 
-    auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(schematic_);
-    right->addWidget(tabs);
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    results_ = new QSplitter(Qt::Vertical);
+    results_->addWidget(schematic_);
+    results_->addWidget(tabs);
+    results_->setStretchFactor(0, 3);
+    results_->setStretchFactor(1, 2);
+
+    // Over the results while the text holds a number that cannot be read.
+    staleBanner_ = new QLabel;
+    staleBanner_->setObjectName(QStringLiteral("StaleBanner"));
+    staleBanner_->setWordWrap(true);
+    staleBanner_->setTextFormat(Qt::RichText);
+    staleBanner_->setStyleSheet(QStringLiteral("QLabel { background: #fff3bf; color: #5c3c00; padding: 4px; }"));
+    staleBanner_->setVisible(false);
+    auto* right = new QWidget;
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->addWidget(staleBanner_);
+    rightColumn->addWidget(results_, 1);
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(left);
@@ -308,6 +323,8 @@ void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::
     readFailure_ = result.readFailure;
     editor_->markReadFailure(readFailure_ ? std::optional<int>(readFailure_->line) : std::nullopt,
                              readFailure_ ? readFailure_->column : 0, readFailure_ ? int(readFailure_->length) : 0);
+    showResultsStale(result.readFailure.has_value(),
+                     result.outcome.stop ? QString::fromStdString(result.outcome.stop->text) : QString());
     if (!result.succeeded()) {
         // The last picture stays, but no longer answers to the text.
         sourceOf_.assign(sourceOf_.size(), std::nullopt);
@@ -340,6 +357,31 @@ void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::
                     .arg(figures.mostUnfavourableNode ? QString::number(*figures.mostUnfavourableNode) : QString())
                     .arg(fixed(figures.totalFlow), fixed(figures.averageIntensity), fixed(figures.inletPressure)),
                 false);
+}
+
+// The diagram, the table and the report of the last text that read, drawn
+// faded under a banner that says where the reading stops now.
+void NetworkWorkspace::showResultsStale(bool stale, QString failure)
+{
+    staleBanner_->setVisible(stale);
+    if (!stale) {
+        results_->setGraphicsEffect(nullptr);
+        return;
+    }
+    const int lineBreak = failure.indexOf(QLatin1Char('\r'));
+    const QString where = lineBreak >= 0 ? failure.mid(lineBreak + 1) : failure;
+    staleBanner_->setText(QStringLiteral("<a href='go'>%1</a>：下面的简图、管段表和计算结果属于上次能读入的数据")
+                              .arg(where.toHtmlEscaped()));
+    if (!results_->graphicsEffect()) {
+        auto* faded = new QGraphicsOpacityEffect;
+        faded->setOpacity(0.35);
+        results_->setGraphicsEffect(faded);
+    }
+}
+
+bool NetworkWorkspace::resultsStale() const
+{
+    return results_->graphicsEffect() != nullptr;
 }
 
 void NetworkWorkspace::showMessage(const QString& text, bool failure)

@@ -450,6 +450,11 @@ void TestWorkspace::readFailureLandsAtItsLineAndColumn()
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks[0].cursor.selectedText(), "25.0");
     QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    // The results shown are those of the last text that read: faded, under
+    // a banner that says where the reading stops.
+    QVERIFY(workspace_->resultsStale());
+    QVERIFY(!workspace_->staleBanner()->isHidden());
+    QVERIFY(workspace_->staleBanner()->text().contains(QStringLiteral("第3行第6列")));
 
     workspace_->editor()->moveCursor(QTextCursor::Start);
     emit workspace_->message()->linkActivated(QStringLiteral("go"));
@@ -464,6 +469,8 @@ void TestWorkspace::readFailureLandsAtItsLineAndColumn()
     workspace_->compute();
     QVERIFY(workspace_->editor()->extraSelections().isEmpty());
     QCOMPARE(workspace_->table()->segmentCount(), 5);
+    QVERIFY(!workspace_->resultsStale());
+    QVERIFY(workspace_->staleBanner()->isHidden());
 }
 
 void TestWorkspace::selectionFollowsTableSchematicAndEditor()
