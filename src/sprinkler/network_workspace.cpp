@@ -17,7 +17,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
@@ -169,11 +169,23 @@ void NetworkWorkspace::buildWindow()
     staleBanner_->setTextFormat(Qt::RichText);
     staleBanner_->setStyleSheet(QStringLiteral("QLabel { background: #fff3bf; color: #5c3c00; padding: 4px; }"));
     staleBanner_->setVisible(false);
+    // A veil of the window's background over the results, letting the mouse
+    // through to them.
+    fade_ = new QWidget;
+    fade_->setObjectName(QStringLiteral("StaleFade"));
+    fade_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fade_->setAttribute(Qt::WA_StyledBackground);
+    fade_->setStyleSheet(QStringLiteral("QWidget#StaleFade { background: rgba(255, 255, 255, 170); }"));
+    fade_->setVisible(false);
     auto* right = new QWidget;
-    auto* rightColumn = new QVBoxLayout(right);
+    auto* rightColumn = new QGridLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
-    rightColumn->addWidget(staleBanner_);
-    rightColumn->addWidget(results_, 1);
+    rightColumn->setSpacing(0);
+    rightColumn->addWidget(staleBanner_, 0, 0);
+    rightColumn->addWidget(results_, 1, 0);
+    rightColumn->addWidget(fade_, 1, 0);
+    rightColumn->setRowStretch(1, 1);
+    fade_->raise();
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(left);
@@ -364,24 +376,18 @@ void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::
 void NetworkWorkspace::showResultsStale(bool stale, QString failure)
 {
     staleBanner_->setVisible(stale);
-    if (!stale) {
-        results_->setGraphicsEffect(nullptr);
-        return;
-    }
+    fade_->setVisible(stale);
+    if (!stale) return;
     const int lineBreak = failure.indexOf(QLatin1Char('\r'));
     const QString where = lineBreak >= 0 ? failure.mid(lineBreak + 1) : failure;
     staleBanner_->setText(QStringLiteral("<a href='go'>%1</a>：下面的简图、管段表和计算结果属于上次能读入的数据")
                               .arg(where.toHtmlEscaped()));
-    if (!results_->graphicsEffect()) {
-        auto* faded = new QGraphicsOpacityEffect;
-        faded->setOpacity(0.35);
-        results_->setGraphicsEffect(faded);
-    }
+    fade_->raise();
 }
 
 bool NetworkWorkspace::resultsStale() const
 {
-    return results_->graphicsEffect() != nullptr;
+    return !fade_->isHidden();
 }
 
 void NetworkWorkspace::showMessage(const QString& text, bool failure)

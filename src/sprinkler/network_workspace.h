@@ -105,6 +105,7 @@ private:
     QLabel* message_;
     QLabel* staleBanner_;
     QSplitter* results_;  // the diagram above the table and the report
+    QWidget* fade_;       // over the results while they are stale
     QTimer* computeTimer_;
 
     QString fileName_;        // the data file being edited; empty for a new one
