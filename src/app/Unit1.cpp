@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
@@ -271,5 +272,8 @@ void TForm1::PrintBookClick()
     preview.setWindowTitle(QStringLiteral("打印计算书"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&document](QPrinter* target) { book::paintBook(document, *target); });
+    // At the width of the page the text reads as printed; the whole page in
+    // view is too small to read.
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview.exec();
 }
