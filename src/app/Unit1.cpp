@@ -17,6 +17,7 @@
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QIcon>
@@ -274,6 +275,11 @@ void TForm1::PrintBookClick()
             [&document](QPrinter* target) { book::paintBook(document, *target); });
     // At the width of the page the text reads as printed; the whole page in
     // view is too small to read.
-    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    // Through the dialog's own "Fit width" button, so that its toolbar shows
+    // the zoom in use.
+    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview.exec();
 }
