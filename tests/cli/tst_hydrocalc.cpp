@@ -951,6 +951,9 @@ void TestHydrocalc::leftoverOfAKilledRunIsRemoved()
 // without its diagram.
 void TestHydrocalc::outOfMemoryReplacesNothing()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
+#endif
     QTemporaryDir folder;
     const std::string network = longNetwork(folder, 100000).toStdString();
     bool ranOut = false;
