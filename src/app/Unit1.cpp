@@ -17,6 +17,7 @@
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
@@ -366,5 +368,13 @@ void TForm1::PrintBookClick()
     preview.setWindowTitle(QStringLiteral("打印计算书"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&document](QPrinter* target) { book::paintBook(document, *target); });
+    // At the width of the page the text reads as printed; the whole page in
+    // view is too small to read.
+    // Through the dialog's own "Fit width" button, so that its toolbar shows
+    // the zoom in use.
+    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview.exec();
 }

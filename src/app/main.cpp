@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "ui/qt_translation.h"
+#include "ui/settings_file.h"
 #include "ui/window_services.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(HYDROCALC_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.github.hydrocalc.Hydrocalc"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
+    const SettingsFileGuard settingsFile;
     form::installQtChinese(application);
     TForm1 window;
     window.show();

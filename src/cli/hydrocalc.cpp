@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <optional>
 
 namespace cli {
 
@@ -113,10 +115,19 @@ int Hydrocalc::runSubCommand(const SubCommand& subCommand, const std::vector<std
     request.decimalSeparator = regionalDecimalSeparator();
     request.json = json;
 
-    const std::variant<command::UsageProblem, command::Printout> run = subCommand.run(request);
-    if (const auto* problem = std::get_if<command::UsageProblem>(&run))
+    std::optional<std::variant<command::UsageProblem, command::Printout>> run;
+    try {
+        run = subCommand.run(request);
+    } catch (const std::bad_alloc&) {
+        // Whatever the run had begun to write was left as it was when the
+        // memory ran out; the outputs it was to replace are untouched.
+        command::Printout printout;
+        printout.stop = command::errorStop("Out of memory");
+        return printRun(printout, json);
+    }
+    if (const auto* problem = std::get_if<command::UsageProblem>(&*run))
         return usageError(subCommand.name, problem->text, json);
-    return printRun(std::get<command::Printout>(run), json);
+    return printRun(std::get<command::Printout>(*run), json);
 }
 
 int Hydrocalc::printRun(const command::Printout& printout, bool json)

@@ -193,7 +193,9 @@ struct FileSubCommand {
     InputArgument<Input> argument;
     SingleDashWords singleDashWords = SingleDashWords::LongOptions;
     std::string_view jsonDescription = JsonOptionDescription;
-    std::function<Printout(const Input&, const Request&)> run;
+    // A usage problem (an output that names an input) before anything is
+    // computed, or the printout.
+    std::function<std::variant<UsageProblem, Printout>(const Input&, const Request&)> run;
 };
 template <class Input>
 SubCommand describe(FileSubCommand<Input> file);

@@ -6,6 +6,7 @@
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
 #include "ui/outcome_view.h"
+#include "ui/stale_results.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,6 +41,7 @@ void DrainagePage::buildControls()
     // Only the user's own pick presets slope and fullness; selecting the
     // default size at start-up leaves the form's texts alone.
     connect(Cbw2, &QComboBox::activated, this, [this] { Cbw2Change(); });
+    new StaleResults(Button4, {edw1, edw2, Edw3, Cbw1, Cbw2, Edw4, edw5}, {Edw6, Edw7}, this);
 }
 
 void DrainagePage::buildFixtureReference()

@@ -7,6 +7,7 @@
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
 #include "ui/outcome_view.h"
+#include "ui/stale_results.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -59,6 +60,7 @@ void HydrantPage::buildControls()
     setTabOrders();
 
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    new StaleResults(Button2, {Cbx1, Cbx2, Cbx3, Cbx4, edx1}, {Edx2}, this);
 }
 
 // Flat, in "宋体" 12 pixels high; the user may edit the text, and nothing

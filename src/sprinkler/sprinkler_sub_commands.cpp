@@ -4,6 +4,7 @@
 #include "sprinkler/schematic/schematic_drawing.h"
 #include "sprinkler/schematic/schematic_layout.h"
 #include "sprinkler/files/text_files.h"
+#include "sprinkler/command/report_name.h"
 
 #include <algorithm>
 
@@ -35,30 +36,64 @@ SprinklerComputeInput computeInput(const SprinklerRun& run)
     return input;
 }
 
-
-
 // The calculation diagram the workspace draws, laid out by the same code,
-// written as SVG; false when the file cannot be written.
-bool writeSchematic(const SolvedSprinklerNetwork& solved, const std::string& path)
+// written as SVG into the run's outputs.
+void writeSchematic(const SolvedSprinklerNetwork& solved, OutputFiles& outputs, const std::string& path,
+                    command::Printout& printout)
 {
     const SchematicLayout layout = layoutSchematic(solved.network.MainLine, solved.solution.MostUnfavourableNode,
                                                    solved.solution.TotalFlow, solved.solution.InletPressure);
-    return static_cast<bool>(writeUtf8File(path, schematicSvg(layout)));
+    const std::string svg = schematicSvg(layout);
+    const FileResult<std::size_t> file = outputs.open(path);
+    if (file && outputs.write(*file, svg)) return;
+    printout.stop = command::Stop{command::Stop::Kind::Message,
+                                  ReportFileFailureText(path, file ? outputs.failure(*file) : *file.failure())};
 }
 
-command::Printout printRun(const SprinklerRun& run, const command::Request& request)
+// An output that is the data file, or the other output, would be replaced
+// by what is made from it: refused before anything is read.
+std::optional<command::UsageProblem> outputOverInput(const SprinklerRun& run)
 {
-    SprinklerComputeOutcome computed = SprinklerComputeCommand(computeInput(run));
+    const std::optional<std::string> report =
+        run.reportFile ? std::optional(withReportExtension(*run.reportFile)) : std::nullopt;
+    if (report && sameFile(*report, run.dataFile))
+        return command::optionProblem("output", "'" + *report + "' is the data file; the report would replace it");
+    if (!run.schematicFile) return std::nullopt;
+    if (sameFile(*run.schematicFile, run.dataFile))
+        return command::optionProblem("schematic",
+                                      "'" + *run.schematicFile + "' is the data file; the diagram would replace it");
+    if (report && sameFile(*run.schematicFile, *report))
+        return command::optionProblem("schematic", "'" + *run.schematicFile + "' is also the report file");
+    return std::nullopt;
+}
+
+std::variant<command::UsageProblem, command::Printout> printRun(const SprinklerRun& run,
+                                                                const command::Request& request)
+{
+    if (std::optional<command::UsageProblem> problem = outputOverInput(run)) return *problem;
+    // The report and the diagram are put in place together, or neither.
+    OutputFiles outputs;
+    SprinklerComputeInput input = computeInput(run);
+    input.outputs = &outputs;
+    SprinklerComputeOutcome computed = SprinklerComputeCommand(input);
     command::Printout printout;
     printout.stop = computed.outcome.stop;
-    if (run.schematicFile && computed.succeeded() && computed.solved &&
-        !writeSchematic(*computed.solved, *run.schematicFile)) {
-        printout.stop = command::Stop{command::Stop::Kind::Message, SprinklerMessageText(SprinklerMessage::ReportFileFailure)};
-    }
+    if (run.schematicFile && computed.succeeded() && computed.solved)
+        writeSchematic(*computed.solved, outputs, *run.schematicFile, printout);
     computed.solved.reset();
+    if (!printout.stop) {
+        if (const std::optional<std::size_t> failed = outputs.commit()) {
+            // The report, when there is one, was opened first.
+            const bool report = run.reportFile && *failed == 0;
+            printout.stop = command::Stop{
+                command::Stop::Kind::Message,
+                ReportFileFailureText(report ? computed.reportFile : *run.schematicFile, outputs.failure(*failed))};
+        }
+    }
+    const bool succeeded = computed.succeeded() && !printout.stop;
     if (!computed.unattached.empty()) printout.warnings.push_back(UnattachedBranchesText(computed.unattached));
-    if (request.json) printout.json = reportFiguresJson(computed, run.reportFile.has_value());
-    else if (!run.reportFile && computed.succeeded()) printout.text = withLineFeeds(std::move(computed.report));
+    if (request.json) printout.json = reportFiguresJson(computed, run.reportFile.has_value() && succeeded);
+    else if (!run.reportFile && succeeded) printout.text = withLineFeeds(std::move(computed.report));
     return printout;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
 #include "ui/outcome_view.h"
+#include "ui/stale_results.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +92,8 @@ void StormPage::connectButtons()
 {
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    new StaleResults(Button3, {Edy1, Edy2, Edy3, Edy4, Edy5, Edy6, Edy7, Edy8}, {Memo2}, this);
+    new StaleResults(Button5, {Edy9}, {StringGrid2}, this);
 }
 
 // What the window's start-up writes before the first calculation: the

@@ -8,6 +8,7 @@
 #include "ui/box_number.h"
 #include "ui/form_builder.h"
 #include "ui/outcome_view.h"
+#include "ui/stale_results.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,6 +70,9 @@ void SupplyPage::buildControls()
 
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    QList<QWidget*> inputs{CheckBox1, Cbj1, Edj1, CheckBox2, Edj2};
+    for (QRadioButton* material : GroupBox8->findChildren<QRadioButton*>()) inputs << material;
+    new StaleResults(Button1, inputs, {Edj2, Label2, StringGrid1}, this);
 }
 
 // The longest captions are wider than the closed box: it shows them cut

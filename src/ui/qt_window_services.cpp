@@ -131,3 +131,8 @@ std::optional<QString> QtWindowServices::askText(const QString& title, const QSt
     if (!accepted) return std::nullopt;
     return answer;
 }
+
+std::unique_ptr<WindowServices> QtWindowServices::forWindow(QWidget* window)
+{
+    return std::make_unique<QtWindowServices>(window);
+}

@@ -18,6 +18,7 @@ public:
     std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) override;
     int choose(const QString& question, const QStringList& buttons) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override;
+    std::unique_ptr<WindowServices> forWindow(QWidget* window) override;
 
 private:
     QWidget* owner_;

@@ -121,6 +121,51 @@ void offerCellCopy(QTableWidget* grid)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+namespace {
+
+QString rowText(const QAbstractItemModel* model, int row)
+{
+    QStringList fields;
+    for (int column = 0; column < model->columnCount(); ++column)
+        fields << model->index(row, column).data(Qt::DisplayRole).toString();
+    return fields.join(QLatin1Char('\t'));
+}
+
+}  // namespace
+
+QString selectedRowsText(const QTableView* table)
+{
+    QModelIndexList rows = table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList lines;
+    for (const QModelIndex& row : rows) lines << rowText(table->model(), row.row());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString allRowsText(const QTableView* table)
+{
+    const QAbstractItemModel* model = table->model();
+    if (model->rowCount() == 0) return {};
+    QStringList headings;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headings << model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    QString text = headings.join(QLatin1Char('\t'));
+    for (int row = 0; row < model->rowCount(); ++row) text += QLatin1Char('\n') + rowText(model, row);
+    return text;
+}
+
+void offerRowCopy(QTableView* table)
+{
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    addCopyAction(table, CopyActionName, CopyText, QKeySequence::Copy,
+                  [table] { copyToClipboard(selectedRowsText(table)); });
+    addCopyAction(table, SelectAllActionName, SelectAllText, QKeySequence::SelectAll, [table] { table->selectAll(); });
+    addCopyAction(table, CopyAllActionName, CopyAllText, QKeySequence(),
+                  [table] { copyToClipboard(allRowsText(table)); });
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void offerTextCopy(QPlainTextEdit* memo)
 {
     offerMemoCopy(memo);

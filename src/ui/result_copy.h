@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QTableView;
 class QTableWidget;
 class QTextEdit;
 
@@ -23,6 +24,13 @@ QString allCellsText(const QTableWidget* grid);
 // grid looks as before until the user selects: it takes the focus only
 // from a click, so the tab order is unchanged.
 void offerCellCopy(QTableWidget* grid);
+// A table of records (one per row, the headings in its header): "复制" and
+// Ctrl+C copy the selected rows, "全选" selects them all, "复制整表" copies the
+// headings and every row, each row a line with tabs between its fields.
+void offerRowCopy(QTableView* table);
+QString selectedRowsText(const QTableView* table);
+QString allRowsText(const QTableView* table);
+
 // A read-only memo gets the menu "复制", "全选"; an editable one keeps
 // Qt's edit menu, which holds both among cut and paste. Ctrl+C is the
 // memo's own.

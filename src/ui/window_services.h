@@ -4,7 +4,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QWidget;
 
 // The modal services of the main window, given to every page: the boxes and
 // the file dialogs. The window's Qt implementation shows real dialogs; tests
@@ -38,6 +41,42 @@ public:
     // A line of text asked for in a modal box (a calculation's name),
     // starting from `text`; nothing when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label, const QString& text) = 0;
+
+    // The same services for another window of the program (the network
+    // workspace): its boxes and dialogs belong to that window and sit over
+    // it, so the main window does not come to the front. Services that show
+    // nothing (a test's scripted answers) give themselves.
+    virtual std::unique_ptr<WindowServices> forWindow(QWidget* window);
 };
+
+// Passes every call on to other services: what forWindow gives by default.
+class ForwardedServices : public WindowServices {
+public:
+    explicit ForwardedServices(WindowServices& target) : target_(target) {}
+    void information(const QString& text) override { target_.information(text); }
+    bool confirm(const QString& question) override { return target_.confirm(question); }
+    void error(const QString& text) override { target_.error(text); }
+    std::optional<QString> openFile(const FileDialog& dialog) override { return target_.openFile(dialog); }
+    std::optional<QString> saveFile(const FileDialog& dialog, const CanClose& canClose) override
+    {
+        return target_.saveFile(dialog, canClose);
+    }
+    int choose(const QString& question, const QStringList& buttons) override
+    {
+        return target_.choose(question, buttons);
+    }
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& text) override
+    {
+        return target_.askText(title, label, text);
+    }
+
+private:
+    WindowServices& target_;
+};
+
+inline std::unique_ptr<WindowServices> WindowServices::forWindow(QWidget*)
+{
+    return std::make_unique<ForwardedServices>(*this);
+}
 
 inline const QString ApplicationTitle = QStringLiteral("水管计算程序");

@@ -2,6 +2,7 @@
 #include "app/app_texts.h"
 #include "ui/handler_runner.h"
 #include "ui/form_builder.h"
+#include "ui/stale_results.h"
 #include "numeric/faults.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
@@ -33,7 +34,45 @@ private slots:
     void activationOrder_data();
     void activationOrder();
     void exitClosesTheWindow();
+    void changedInputGreysItsPage_data();
+    void changedInputGreysItsPage();
 };
+
+void TestMainWindow::changedInputGreysItsPage_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("supply") << 0 << "Edj1" << QStringList{"Edj2", "Label2", "StringGrid1"};
+    QTest::newRow("drainage") << 1 << "edw2" << QStringList{"Edw6", "Edw7"};
+    QTest::newRow("hydrant") << 2 << "edx1" << QStringList{"Edx2"};
+    QTest::newRow("storm rainfall") << 4 << "Edy7" << QStringList{"Memo2"};
+    QTest::newRow("storm sewer") << 4 << "Edy9" << QStringList{"StringGrid2"};
+}
+
+// After start-up every page shows its results; typing into one of its boxes
+// greys them (their texts as they were) and Enter there computes them anew.
+void TestMainWindow::changedInputGreysItsPage()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, input);
+    QFETCH(QStringList, results);
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.PageControl1->setCurrentIndex(tab);
+    auto* box = window.findChild<QLineEdit*>(input);
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("1"));
+    for (const QString& name : results) {
+        auto* result = window.findChild<QWidget*>(name);
+        QVERIFY2(StaleResults::isStale(result), qPrintable(name));
+    }
+    QTest::keyClick(box, Qt::Key_Return);
+    for (const QString& name : results)
+        QVERIFY2(!StaleResults::isStale(window.findChild<QWidget*>(name)), qPrintable(name));
+}
 
 void TestMainWindow::windowAndPages()
 {

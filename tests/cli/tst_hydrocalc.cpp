@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,7 @@ struct RawLaunch {
     std::string folder;
     enum class Out { File, Closed, Full, BrokenPipe } out = Out::File;
     std::optional<rlim_t> fileSizeLimit = std::nullopt;
+    std::optional<rlim_t> memoryLimit = std::nullopt;  // bytes of address space
 };
 
 struct RawRun {
@@ -110,6 +112,10 @@ RawRun runRaw(const RawLaunch& launch)
             const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (launch.memoryLimit) {
+            const rlimit limit{*launch.memoryLimit, *launch.memoryLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -129,6 +135,33 @@ RawRun runRaw(const RawLaunch& launch)
 
 // The worked example with the junction of its branch line (line 3) typed as
 // 33, a node that no segment has.
+// A network of `segments` segments on one main line, its sprinkler at the
+// remote end: written as a data file into `folder`, its report and diagram
+// tens of megabytes for a few hundred thousand segments.
+QString longNetwork(const QTemporaryDir& folder, int segments)
+{
+    QByteArray text = "10 160\r\n1 80 25 3.5 1.2 2";
+    for (int node = 2; node <= segments; ++node) text += " 0 150 3 0 " + QByteArray::number(node + 1);
+    text += "\r\n";
+    const QString path = folder.filePath(QStringLiteral("long.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
+    return path;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The new files of an output that a run left behind.
+QStringList temporariesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.hydrocalc-*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
 const QByteArray MistypedJunction = "10 160\r\n1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4\r\n5 80 25 3 1.2 6 80 32 2 1.5 33\r\n";
 
 }  // namespace
@@ -168,6 +201,14 @@ private slots:
     void failedStandardOutput_data();
     void failedStandardOutput();
     void brokenPipeEndsQuietly();
+    void outputOverAnInput_data();
+    void outputOverAnInput();
+    void interruptedWritesLeaveNoTemporary_data();
+    void interruptedWritesLeaveNoTemporary();
+    void leftoverOfAKilledRunIsRemoved();
+    void outOfMemoryReplacesNothing();
+    void reportAndDiagramTogetherOrNeither();
+    void reportNameWithALineFeed();
 };
 
 void TestHydrocalc::supplyDefaults()
@@ -516,7 +557,7 @@ void TestHydrocalc::sprinklerSchematic()
 
     const Run failed = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "--schematic", folder.path()});
     QCOMPARE(failed.status, 1);
-    QCOMPARE(failed.err, "请检查输出文件是否有误\n");
+    QCOMPARE(failed.err, "请检查输出文件是否有误\n" + folder.path() + "：不是普通文件（文件夹、设备或管道），未写入\n");
 }
 
 // The book of the start-up calculations, with the sprinkler section of a
@@ -630,15 +671,38 @@ void TestHydrocalc::sprinklerReportOnStandardOutput()
     QVERIFY(!run.out.contains('\r'));
 }
 
+// Each refusal of a data file says where and what: the reader's with the
+// place it stopped, the solution's with the segment and its line, and the
+// report's with the operating area that leaves the intensity undefined.
 void TestHydrocalc::sprinklerFailures_data()
 {
     QTest::addColumn<QString>("data");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("missing data file") << "no such file.txt" << 1 << "请仔细检查原数据文件是否有误";
-    QTest::newRow("decimal point in a diameter") << "10 160\n1 80 25.0 3.5 1.2 2\n" << 1 << "请仔细检查原数据文件是否有误";
-    QTest::newRow("no required pressure") << "0 160\n1 80 25 3.5 1.2 2\n" << 1 << "请仔细检查原数据文件是否有误";
-    QTest::newRow("operating area 0") << "10 0\n1 80 25 3.5 1.2 2\n" << 1 << "请检查输出文件是否有误";
+    QTest::addColumn<QString>("secondLine");
+    const QString dataFailure = "请仔细检查原数据文件是否有误";
+    QTest::newRow("missing data file") << "no such file.txt" << 1 << dataFailure << "";
+    QTest::newRow("decimal point in a diameter")
+        << "10 160\n1 80 25.0 3.5 1.2 2\n" << 1 << dataFailure << "第2行第6列的“25.0”不是有效的整数";
+    QTest::newRow("no required pressure") << "0 160\n1 80 25 3.5 1.2 2\n" << 1 << dataFailure
+                                          << "数据文件开头：最不利点所需压力须大于0（空文件读作0）";
+    QTest::newRow("empty file") << "\n" << 1 << dataFailure << "数据文件开头：最不利点所需压力须大于0（空文件读作0）";
+    QTest::newRow("diameter 0") << "10 160\r\n1 80 25 3.5 1.2 2 80 0 3 1 3\r\n" << 1 << dataFailure
+                                << "第2行，节点2→3的管段：管径须大于0";
+    QTest::newRow("no flow") << "10 160\r\n1 80 25 3.5 1.2 2 0 50 10 3 4\r\n7 0 25 3 1 8 80 25 3 1 2\r\n" << 1 << dataFailure
+                             << "第3行，节点7→8的管段：起点没有喷头，也没有支管在此接入，管段没有流量";
+    QTest::newRow("negative length") << "10 160\r\n1 80 25 -35 1.2 2\r\n" << 1 << dataFailure
+                                     << "第2行，节点1→2的管段：管长与当量长度之和为负";
+    QTest::newRow("lengths that overflow") << "10 160\r\n1 80 25 1e308 1e308 2\r\n" << 1 << dataFailure
+                                           << "第2行第15列的“1e308”与管长相加超出数值范围";
+    QTest::newRow("a sprinkler beyond reason") << "10 160\r\n1 1e300 25 3.5 1.2 2\r\n" << 1 << dataFailure
+                                               << "第2行，节点1→2的管段：损失大于压力，压力降到0以下";
+    QTest::newRow("a required pressure beyond range") << "1e308 160\r\n1 80 25 3.5 1.2 2\r\n" << 1 << dataFailure
+                                                      << "数值过大或过小，超出计算范围";
+    QTest::newRow("operating area 0") << "10 0\n1 80 25 3.5 1.2 2\n" << 1 << "请检查输出文件是否有误"
+                                      << "原因：数据文件的作用面积为0或过小，无法计算平均喷水强度";
+    QTest::newRow("operating area 1e-307") << "10 1e-307\n1 80 25 3.5 1.2 2\n" << 1 << "请检查输出文件是否有误"
+                                           << "原因：数据文件的作用面积为0或过小，无法计算平均喷水强度";
 }
 
 void TestHydrocalc::sprinklerFailures()
@@ -646,18 +710,18 @@ void TestHydrocalc::sprinklerFailures()
     QFETCH(QString, data);
     QFETCH(int, status);
     QFETCH(QString, firstLine);
+    QFETCH(QString, secondLine);
     QTemporaryDir folder;
     QString path = folder.filePath(data);
     if (data.contains('\n')) {
         path = folder.filePath("network.txt");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(data.toLatin1());
+        writeBytes(path, data.toUtf8());
     }
     for (const QStringList& output : {QStringList{}, QStringList{"-o", "report"}}) {
         const Run run = hydrocalc(QStringList{"sprinkler", path} + output, folder.path());
         QCOMPARE(run.status, status);
         QCOMPARE(lines(run.err).value(0), firstLine);
+        QCOMPARE(lines(run.err).value(1), secondLine);
         QCOMPARE(run.out, "");
         QVERIFY(!QFile::exists(folder.filePath("report.dat")));
     }
@@ -753,7 +817,7 @@ void TestHydrocalc::fileSizeLimit()
                 folder.path().toStdString(), RawLaunch::Out::File, rlim_t{1000}});
     QCOMPARE(run.signal, 0);
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, QByteArray("请检查输出文件是否有误\n"));
+    QCOMPARE(run.err, QByteArray("请检查输出文件是否有误\nreport.dat：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -799,6 +863,183 @@ void TestHydrocalc::brokenPipeEndsQuietly()
     const RawRun run = runRaw({{"sprinkler", dataFile("worked_example.txt").toStdString()}, {}, RawLaunch::Out::BrokenPipe});
     QCOMPARE(run.signal, SIGPIPE);
     QCOMPARE(run.err, QByteArray());
+}
+
+// An output that names an input, by its own name, through a link, a hard
+// link or another spelling, or two outputs that name one file: a usage error
+// before anything is read, and nothing written.
+void TestHydrocalc::outputOverAnInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("report over the data file") << QStringList{"sprinkler", "net.txt", "-o", "net.txt"} << "--output";
+    QTest::newRow("report through a link") << QStringList{"sprinkler", "net.txt", "-o", "link.txt"} << "--output";
+    QTest::newRow("report over a hard link") << QStringList{"sprinkler", "net.txt", "-o", "hard.txt"} << "--output";
+    QTest::newRow("report named without .dat") << QStringList{"sprinkler", "net.dat", "-o", "net"} << "--output";
+    QTest::newRow("data file through a link") << QStringList{"sprinkler", "link.txt", "-o", "./sub/../net.txt"}
+                                              << "--output";
+    QTest::newRow("diagram over the data file") << QStringList{"sprinkler", "net.txt", "-o", "r.dat", "--schematic",
+                                                               "net.txt"}
+                                                << "--schematic";
+    QTest::newRow("diagram over the report") << QStringList{"sprinkler", "net.txt", "-o", "r", "--schematic", "r.dat"}
+                                             << "--schematic";
+    QTest::newRow("book over the data file") << QStringList{"book", "--sprinkler", "net.txt", "-o", "net.txt"}
+                                             << "--output";
+    QTest::newRow("book through a link") << QStringList{"book", "--sprinkler", "net.txt", "-o", "link.txt", "--json"}
+                                         << "--output";
+}
+
+void TestHydrocalc::outputOverAnInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, option);
+    QTemporaryDir folder;
+    const QByteArray worked = fileBytes(dataFile("worked_example.txt"));
+    writeBytes(folder.filePath("net.txt"), worked);
+    writeBytes(folder.filePath("net.dat"), worked);
+    QVERIFY(QDir(folder.path()).mkdir("sub"));
+    QVERIFY(QFile::link("net.txt", folder.filePath("link.txt")));
+    QCOMPARE(::link(QFile::encodeName(folder.filePath("net.txt")).constData(),
+                    QFile::encodeName(folder.filePath("hard.txt")).constData()),
+             0);
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::System);
+
+    const Run run = hydrocalc(arguments, folder.path());
+    QCOMPARE(run.status, 64);
+    QVERIFY2(run.err.startsWith("hydrocalc: " + option + ": "), qPrintable(run.err));
+    QCOMPARE(fileBytes(folder.filePath("net.txt")), worked);
+    QCOMPARE(fileBytes(folder.filePath("net.dat")), worked);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), before);
+    if (arguments.contains("--json")) QVERIFY(jsonOf(run).contains("usageError"));
+}
+
+void TestHydrocalc::interruptedWritesLeaveNoTemporary_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// A signal that stops a run while its report and diagram are being written
+// ends it by that signal, with the earlier files as they were and no new
+// file left behind.
+void TestHydrocalc::interruptedWritesLeaveNoTemporary()
+{
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    const QString network = longNetwork(folder, 300000);
+    writeBytes(folder.filePath("r.dat"), "earlier report");
+    writeBytes(folder.filePath("r.svg"), "earlier diagram");
+    const std::string program = HYDROCALC_EXE;
+    const std::string data = network.toStdString();
+    const std::string report = folder.filePath("r.dat").toStdString();
+    const std::string diagram = folder.filePath("r.svg").toStdString();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(program.c_str(), program.c_str(), "sprinkler", data.c_str(), "-o", report.c_str(), "--schematic",
+                diagram.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The signal comes while a new file is there.
+    QDeadlineTimer deadline(60000);
+    bool writing = false;
+    while (!deadline.hasExpired() && !(writing = !temporariesIn(folder.path()).isEmpty())) {
+        if (::waitpid(child, nullptr, WNOHANG) == child) break;
+        ::usleep(200);
+    }
+    if (writing) ::kill(child, signal);
+    int wait = 0;
+    ::waitpid(child, &wait, 0);
+    if (!writing) QSKIP("the run ended before it was seen writing");
+    QVERIFY(WIFSIGNALED(wait));
+    QCOMPARE(WTERMSIG(wait), signal);
+    QCOMPARE(fileBytes(folder.filePath("r.dat")), QByteArray("earlier report"));
+    QCOMPARE(fileBytes(folder.filePath("r.svg")), QByteArray("earlier diagram"));
+    QCOMPARE(temporariesIn(folder.path()), QStringList());
+}
+
+// A new file left by a run that was killed outright is removed by the next
+// run that writes the same output; one that a running program still writes
+// (it holds its lock) is not.
+void TestHydrocalc::leftoverOfAKilledRunIsRemoved()
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath("r.dat.hydrocalc-k1ll3d00.tmp"), "half a report");
+    writeBytes(folder.filePath("r.dat.hydrocalc-wr1t1ng0.tmp"), "a report being written");
+    writeBytes(folder.filePath("other.dat.hydrocalc-k1ll3d00.tmp"), "another output's");
+    const int held = ::open(QFile::encodeName(folder.filePath("r.dat.hydrocalc-wr1t1ng0.tmp")).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", "r.dat"}, folder.path());
+    ::close(held);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(temporariesIn(folder.path()),
+             (QStringList{"other.dat.hydrocalc-k1ll3d00.tmp", "r.dat.hydrocalc-wr1t1ng0.tmp"}));
+    QVERIFY(fileBytes(folder.filePath("r.dat")).contains("22.59m\r\n"));
+}
+
+// Under a memory limit a run either writes everything or ends with the
+// out-of-memory error and replaces nothing: never an abort, never a report
+// without its diagram.
+void TestHydrocalc::outOfMemoryReplacesNothing()
+{
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("AddressSanitizer's shadow memory takes more address space than any limit this test sets");
+#endif
+    QTemporaryDir folder;
+    const std::string network = longNetwork(folder, 100000).toStdString();
+    bool ranOut = false;
+    for (const rlim_t megabytes : {40, 60, 80, 100, 130, 160, 200}) {
+        writeBytes(folder.filePath("r.dat"), "earlier report");
+        writeBytes(folder.filePath("r.svg"), "earlier diagram");
+        const RawRun run = runRaw({{"sprinkler", network, "-o", "r.dat", "--schematic", "r.svg"},
+                                   folder.path().toStdString(), RawLaunch::Out::File, std::nullopt,
+                                   megabytes << 20});
+        QCOMPARE(run.signal, 0);
+        QCOMPARE(temporariesIn(folder.path()), QStringList());
+        if (run.status == 0) {
+            QVERIFY(fileBytes(folder.filePath("r.svg")).startsWith("<"));
+            continue;
+        }
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, QByteArray("Out of memory.\n"));
+        QCOMPARE(fileBytes(folder.filePath("r.dat")), QByteArray("earlier report"));
+        QCOMPARE(fileBytes(folder.filePath("r.svg")), QByteArray("earlier diagram"));
+        ranOut = true;
+    }
+    QVERIFY(ranOut);
+}
+
+// The report fits under a file-size limit and the diagram does not: the
+// message names the diagram, and neither earlier file is replaced.
+void TestHydrocalc::reportAndDiagramTogetherOrNeither()
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath("r.dat"), "earlier report");
+    writeBytes(folder.filePath("r.svg"), "earlier diagram");
+    const qint64 reportSize = fileBytes(dataFile("worked_example_report.dat")).size();
+    const RawRun run = runRaw({{"sprinkler", dataFile("worked_example.txt").toStdString(), "-o", "r.dat",
+                                "--schematic", "r.svg"},
+                               folder.path().toStdString(), RawLaunch::Out::File, rlim_t(reportSize + 100)});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QByteArray("请检查输出文件是否有误\nr.svg：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件\n"));
+    QCOMPARE(fileBytes(folder.filePath("r.dat")), QByteArray("earlier report"));
+    QCOMPARE(fileBytes(folder.filePath("r.svg")), QByteArray("earlier diagram"));
+    QCOMPARE(temporariesIn(folder.path()), QStringList());
+}
+
+// A line feed in the report's name shows in its first line as a character
+// the report can hold, so the report keeps its CR LF lines; the name written
+// is the name given.
+void TestHydrocalc::reportNameWithALineFeed()
+{
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"sprinkler", dataFile("worked_example.txt"), "-o", "two\nlines"}, folder.path());
+    QCOMPARE(run.status, 0);
+    const QByteArray report = fileBytes(folder.filePath("two\nlines.dat"));
+    QVERIFY(report.startsWith("\xBD\xE1\xB9\xFB\xB1\xA3\xB4\xE6\xD4\xDA\xA3\xBAtwo?lines.dat\r\n"));
+    QCOMPARE(report.count('\n'), report.count("\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHydrocalc)

@@ -38,6 +38,7 @@
 using namespace sprinkler;
 
 Q_DECLARE_METATYPE(sprinkler::DataFileReadError::Kind)
+Q_DECLARE_METATYPE(sprinkler::SolutionFault::Cause)
 
 namespace {
 
@@ -414,6 +415,9 @@ void TestSprinkler::reportsReadFailures_data()
     QTest::newRow("on the third line of an LF file")
         << QByteArray("10 160\n1 80 25 3.5 1.2 2\n5 80 x 3 1.2 2\n") << Kind::NotAnInteger << 3 << 6 << "x"
         << "第3行第6列的“x”不是有效的整数";
+    QTest::newRow("lengths adding up beyond the double range")
+        << QByteArray("10 160\r\n1 80 25 1e308 1e308 2\r\n") << Kind::OutOfRange << 2 << 15 << "1e308"
+        << "第2行第15列的“1e308”与管长相加超出数值范围";
     // Read as 0, the missing numbers would give a segment of zeros.
     QTest::newRow("segment cut short by the end of the file")
         << QByteArray("10 160\r\n1 80 25 3.5") << Kind::SegmentCutShort << 2 << 12 << ""
@@ -732,27 +736,44 @@ void TestSprinkler::reportsFirstTestedOfEqualLowestPressures()
     QCOMPARE(solution.MostUnfavourableNode.value_or(0), 5);
 }
 
+// Each fault names its cause and the segment being worked out (none for the
+// header), so that the message can say where the data are wrong.
 void TestSprinkler::failsWithoutSolution_data()
 {
+    using Cause = SolutionFault::Cause;
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("empty file: 0 / 0") << QByteArray();
-    QTest::newRow("required pressure 0") << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n");
-    QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n");
-    QTest::newRow("first segment without sprinkler or branch line") << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n");
-    QTest::newRow("nominal diameter 0") << QByteArray("10 160\r\n1 80 0 3.5 1.2 2\r\n");
-    QTest::newRow("negative nominal diameter") << QByteArray("10 160\r\n1 80 -25 3.5 1.2 2\r\n");
-    QTest::newRow("negative lengths") << QByteArray("10 160\r\n1 80 25 -100 -100 2\r\n");
-    QTest::newRow("lengths beyond the double range") << QByteArray("10 160\r\n1 80 25 1e308 1e308 2\r\n");
-    QTest::newRow("negative lengths on a later segment") << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 -9 -9 3\r\n");
+    QTest::addColumn<Cause>("cause");
+    QTest::addColumn<int>("startNode");  // 0: no segment named
+    QTest::newRow("empty file: 0 / 0") << QByteArray() << Cause::RequiredPressure << 0;
+    QTest::newRow("required pressure 0") << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n") << Cause::RequiredPressure << 0;
+    QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n")
+                                                << Cause::RequiredPressure << 0;
+    QTest::newRow("first segment without sprinkler or branch line")
+        << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n") << Cause::NoFlow << 1;
+    QTest::newRow("nominal diameter 0") << QByteArray("10 160\r\n1 80 0 3.5 1.2 2\r\n") << Cause::Diameter << 1;
+    QTest::newRow("negative nominal diameter") << QByteArray("10 160\r\n1 80 -25 3.5 1.2 2\r\n") << Cause::Diameter
+                                               << 1;
+    QTest::newRow("negative lengths") << QByteArray("10 160\r\n1 80 25 -100 -100 2\r\n") << Cause::NegativeLength
+                                      << 1;
+    QTest::newRow("negative lengths on a later segment")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 -9 -9 3\r\n") << Cause::NegativeLength << 2;
+    QTest::newRow("required pressure beyond range") << QByteArray("1e308 160\r\n1 80 25 3.5 1.2 2\r\n")
+                                                    << Cause::OutOfRange << 0;
 }
 
 void TestSprinkler::failsWithoutSolution()
 {
     QFETCH(QByteArray, file);
-    QVERIFY_THROWS_EXCEPTION(numeric::FloatFault, {
+    QFETCH(SolutionFault::Cause, cause);
+    QFETCH(int, startNode);
+    try {
         SprinklerNetwork network = read(file);
         SolveNetwork(network);
-    });
+        QFAIL("solved without a fault");
+    } catch (const SolutionFault& fault) {
+        QCOMPARE(fault.cause(), cause);
+        QCOMPARE(fault.segment() ? fault.segment()->startNode : 0, startNode);
+    }
 }
 
 void TestSprinkler::solvesNetworkWithoutSegments()

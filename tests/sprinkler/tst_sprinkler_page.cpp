@@ -180,6 +180,7 @@ private slots:
     void writesNothingForOperatingAreaZero_data();
     void writesNothingForOperatingAreaZero();
     void writesNothingIntoMissingFolder();
+    void refusesTheDataFileAsReport();
     void reportsSpecialDataFiles_data();
     void reportsSpecialDataFiles();
     void listsBranchLinesLeftOut();
@@ -354,15 +355,18 @@ void TestSprinklerPage::reportsDataFileFailures_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no data file chosen") << false << QByteArray() << false << DataFileFailure;
-    QTest::newRow("empty data file") << true << QByteArray() << false << DataFileFailure;
+    const QString noPressure = DataFileFailure + "\r数据文件开头：最不利点所需压力须大于0（空文件读作0）";
+    QTest::newRow("empty data file") << true << QByteArray() << false << noPressure;
     QTest::newRow("data file removed after opening")
         << true << fixture(QStringLiteral("worked_example.txt")) << true << DataFileFailure;
     QTest::newRow("required pressure 0") << true << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n") << false
-                                         << DataFileFailure;
-    QTest::newRow("first segment without sprinkler or branch line")
-        << true << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n") << false << DataFileFailure;
-    QTest::newRow("nominal diameter 0") << true << QByteArray("10 160\r\n1 80 0 3.5 1.2 2\r\n") << false
-                                        << DataFileFailure;
+                                         << noPressure;
+    QTest::newRow("first segment without sprinkler or branch line, with its line")
+        << true << QByteArray("10 160\r\n1 0 25 3.5 1.2 2\r\n") << false
+        << DataFileFailure + "\r第2行，节点1→2的管段：起点没有喷头，也没有支管在此接入，管段没有流量";
+    QTest::newRow("nominal diameter 0, with its line")
+        << true << QByteArray("10 160\r\n1 80 25 3.5 1.2 2\r\n3 80 0 3.5 1.2 1\r\n") << false
+        << DataFileFailure + "\r第3行，节点3→1的管段：管径须大于0";
     QTest::newRow("decimal point in a diameter, with its place")
         << true << QByteArray("10 160\r\n1 80 25.0 3.5 1.2 2\r\n") << false
         << DataFileFailure + "\r第2行第6列的“25.0”不是有效的整数";
@@ -469,7 +473,8 @@ void TestSprinklerPage::keepsEarlierFileWhenWriteFails()
         const FileSizeLimit diskNearlyFull(256);
         page_->BitBtn3->click();
     }
-    QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
+    QCOMPARE(services_->informationTexts(),
+             QStringList{ReportFileFailure + "\rreport.dat：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件"});
     QCOMPARE(contents(path("report.dat")), earlier);
     QCOMPARE(memoText(), dataShown);
     QCOMPARE(folderEntries(), (QStringList{"data.txt", "report.dat"}));
@@ -495,7 +500,8 @@ void TestSprinklerPage::writesNothingForOperatingAreaZero()
 
     page_->BitBtn3->click();
 
-    QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
+    QCOMPARE(services_->informationTexts(),
+             QStringList{ReportFileFailure + "\r原因：数据文件的作用面积为0或过小，无法计算平均喷水强度"});
     QCOMPARE(QFile::exists(path("report.dat")), earlierFile);
     if (earlierFile) QCOMPARE(contents(path("report.dat")), earlier);
     QCOMPARE(memoText(), dataShown);
@@ -507,8 +513,26 @@ void TestSprinklerPage::writesNothingIntoMissingFolder()
     openDataFile(fixture(QStringLiteral("worked_example.txt")));
     services_->saveAnswers.push_back({QStringLiteral("missing/report")});
     page_->BitBtn3->click();
-    QCOMPARE(services_->informationTexts(), QStringList{ReportFileFailure});
+    QCOMPARE(services_->informationTexts(),
+             QStringList{ReportFileFailure +
+                         "\rmissing/report.dat：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件"});
     QVERIFY(!QDir(path("missing")).exists());
+}
+
+// The save dialog refuses the data file itself, by any of its names, and
+// stays open for another.
+void TestSprinklerPage::refusesTheDataFileAsReport()
+{
+    const QByteArray data = fixture(QStringLiteral("worked_example.txt"));
+    openDataFile(data);
+    QVERIFY(QFile::link(path("data.txt"), path("link.txt")));
+    services_->saveAnswers.push_back({QStringLiteral("data.txt"), QStringLiteral("link.txt"), QStringLiteral("report")});
+    page_->BitBtn3->click();
+    QCOMPARE(services_->informationTexts(),
+             (QStringList{"data.txt是原数据文件，计算结果不能保存为它", "link.txt是原数据文件，计算结果不能保存为它"}));
+    QVERIFY(services_->confirmationTexts().isEmpty());
+    QCOMPARE(contents(path("data.txt")), data);
+    QVERIFY(decodedGbk(contents(path("report.dat"))).startsWith("结果保存在：report.dat\r\n"));
 }
 
 void TestSprinklerPage::reportsSpecialDataFiles_data()
@@ -729,12 +753,14 @@ void TestSprinklerPage::commandStops_data()
     QTest::addColumn<QString>("reportFile");
 
     QTest::newRow("data allow no solution: before the dialog")
-        << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n") << false << false << DataFileFailure << 0 << "";
+        << QByteArray("0 160\r\n1 80 25 3.5 1.2 2\r\n") << false << false
+        << DataFileFailure + "\r数据文件开头：最不利点所需压力须大于0（空文件读作0）" << 0 << "";
     QTest::newRow("number that does not convert, with its place")
         << QByteArray("10 160\r\n1 80 25.0 3.5 1.2 2\r\n") << false << false
         << DataFileFailure + "\r第2行第6列的“25.0”不是有效的整数" << 0 << "";
     QTest::newRow("operating area 0: after the dialog, nothing written")
-        << QByteArray("10 0\r\n1 80 25 3.5 1.2 2\r\n") << false << false << ReportFileFailure << 1 << "report.dat";
+        << QByteArray("10 0\r\n1 80 25 3.5 1.2 2\r\n") << false << false
+        << ReportFileFailure + "\r原因：数据文件的作用面积为0或过小，无法计算平均喷水强度" << 1 << "report.dat";
     QTest::newRow("out of memory in the dialog: general error")
         << fixture(QStringLiteral("worked_example.txt")) << true << true << "Out of memory." << 1 << "";
 }

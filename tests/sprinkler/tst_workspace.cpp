@@ -10,13 +10,19 @@
 #include "sprinkler/schematic/schematic_layout.h"
 #include "sprinkler/gui/segment_table_view.h"
 #include "sprinkler/gui/sprinkler_page.h"
+#include "ui/qt_window_services.h"
 #include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringDecoder>
@@ -145,6 +151,10 @@ private slots:
     void newSaveAndReopenGiveTheSameText();
     void warningGoesToItsLine();
     void opensFromThePage();
+    void discardedEditsStayDiscarded();
+    void boxesBelongToTheWorkspace();
+    void exportRefusesTheDataFile();
+    void segmentTableCopiesAsEveryTable();
 
     void laysOutWorkedExample();
     void laysOutBranchOfBranch();
@@ -440,6 +450,11 @@ void TestWorkspace::readFailureLandsAtItsLineAndColumn()
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks[0].cursor.selectedText(), "25.0");
     QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    // The results shown are those of the last text that read: faded, under
+    // a banner that says where the reading stops.
+    QVERIFY(workspace_->resultsStale());
+    QVERIFY(!workspace_->staleBanner()->isHidden());
+    QVERIFY(workspace_->staleBanner()->text().contains(QStringLiteral("第3行第6列")));
 
     workspace_->editor()->moveCursor(QTextCursor::Start);
     emit workspace_->message()->linkActivated(QStringLiteral("go"));
@@ -454,6 +469,8 @@ void TestWorkspace::readFailureLandsAtItsLineAndColumn()
     workspace_->compute();
     QVERIFY(workspace_->editor()->extraSelections().isEmpty());
     QCOMPARE(workspace_->table()->segmentCount(), 5);
+    QVERIFY(!workspace_->resultsStale());
+    QVERIFY(workspace_->staleBanner()->isHidden());
 }
 
 void TestWorkspace::selectionFollowsTableSchematicAndEditor()
@@ -557,11 +574,103 @@ void TestWorkspace::opensFromThePage()
     page.BitBtn4->click();
     QCOMPARE(page.findChildren<NetworkWorkspace*>().size(), 1);
 
-    // The window remembers its size.
-    workspace->resize(900, 600);
+    // The window remembers its size, within the screen's available area.
+    workspace->resize(700, 500);
     workspace->close();
     NetworkWorkspace next(*services_);
-    QCOMPARE(next.size(), QSize(900, 600));
+    QCOMPARE(next.size(), QSize(700, 500));
+    next.resize(3000, 2000);
+    next.close();
+    const NetworkWorkspace large(*services_);
+    const QSize available = large.screen()->availableGeometry().size();
+    QVERIFY(large.width() <= available.width() && large.height() <= available.height());
+}
+
+// 是 to "放弃修改？" gives the edits up: the window opened again shows the
+// file as saved.
+void TestWorkspace::discardedEditsStayDiscarded()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    const QString saved = workspace_->editor()->toPlainText();
+    workspace_->show();
+    workspace_->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(workspace_->editor(), QStringLiteral("9"));
+    QVERIFY(workspace_->editor()->document()->isModified());
+    services_->confirmAnswers.push_back(true);
+    QVERIFY(workspace_->close());
+    QCOMPARE(services_->confirmationTexts(), QStringList{"数据文件已修改，放弃修改？"});
+    workspace_->show();
+    QCOMPARE(workspace_->editor()->toPlainText(), saved);
+    QVERIFY(!workspace_->editor()->document()->isModified());
+    QCOMPARE(workspace_->table()->segmentCount(), 5);
+}
+
+// The workspace's boxes are its own: owned by it and shown over it.
+void TestWorkspace::boxesBelongToTheWorkspace()
+{
+    QWidget mainWindow;
+    QtWindowServices services(&mainWindow);
+    NetworkWorkspace workspace(services);
+    workspace.show();
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &workspace, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            box->accept();
+        }
+    });
+    QVERIFY(!workspace.openPath(QStringLiteral("missing.txt")));
+    QCOMPARE(owner, &workspace);
+}
+
+// An export that names the data file shown is refused; the dialog stays open.
+void TestWorkspace::exportRefusesTheDataFile()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    const QByteArray data = fixture(QStringLiteral("worked_example.txt"));
+    services_->saveAnswers.push_back({QStringLiteral("data.txt"), QStringLiteral("result")});
+    QVERIFY(workspace_->exportReport());
+    QCOMPARE(services_->informationTexts(), QStringList{"data.txt是原数据文件，不能保存为它"});
+    QFile file(QStringLiteral("data.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data);
+    QVERIFY(QFile::exists(QStringLiteral("result.dat")));
+}
+
+// Selected rows, or the whole table under its headings with their units,
+// copied as tab-separated lines.
+void TestWorkspace::segmentTableCopiesAsEveryTable()
+{
+    writeFixture(QStringLiteral("worked_example.txt"), QStringLiteral("data.txt"));
+    QVERIFY(workspace_->openPath(QStringLiteral("data.txt")));
+    SegmentTable* table = workspace_->table();
+    const auto trigger = [table](const char* name) {
+        QAction* action = table->findChild<QAction*>(QString::fromLatin1(name));
+        QVERIFY(action);
+        action->trigger();
+    };
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(4, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    trigger("copySelection");
+    QStringList lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].split('\t').size(), 13);
+    QCOMPARE(lines[0].split('\t').mid(0, 3), (QStringList{"1", "2", "10.00"}));
+
+    trigger("copyWholeGrid");
+    lines = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0].split('\t').value(2), "起点压力(mH2O)");
+    // No heading is cut: each column is as wide as its heading.
+    for (int column = 0; column < 13; ++column) {
+        const QString heading = table->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(table->columnWidth(column) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
+                 qPrintable(heading));
+    }
 }
 
 QTEST_MAIN(TestWorkspace)

@@ -12,6 +12,8 @@
 #include "ui/qt_window_services.h"
 #include "ui/report_view.h"
 #include "ui/result_copy.h"
+#include "ui/settings_file.h"
+#include "ui/stale_results.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +35,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 class TestUi : public QObject {
     Q_OBJECT
@@ -62,6 +66,10 @@ private slots:
 
     void rowHeightWholeInDevicePixels_data();
     void rowHeightWholeInDevicePixels();
+
+    void settingsFileOnlyWhereItIsARegularFile_data();
+    void settingsFileOnlyWhereItIsARegularFile();
+    void resultsGreyedUntilComputedAgain();
 
 private:
     QTemporaryDir settingsFolder_;
@@ -428,6 +436,101 @@ void TestUi::rowHeightWholeInDevicePixels()
     QFETCH(double, ratio);
     QFETCH(int, height);
     QCOMPARE(form::wholeDeviceRowHeight(given, ratio), height);
+}
+
+void TestUi::settingsFileOnlyWhereItIsARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("leftAlone");
+    QTest::newRow("nothing yet") << "none" << false;
+    QTest::newRow("a regular file") << "file" << false;
+    QTest::newRow("a link to a regular file") << "link to file" << false;
+    QTest::newRow("a FIFO") << "fifo" << true;
+    QTest::newRow("a link to a FIFO") << "link to fifo" << true;
+    QTest::newRow("a link to a device") << "link to device" << true;
+    QTest::newRow("a folder") << "folder" << true;
+}
+
+// Whatever stands at the settings file's name that is not a regular file is
+// neither read (a FIFO would hold the program) nor written (a device would
+// be overwritten): the run keeps its settings elsewhere.
+void TestUi::settingsFileOnlyWhereItIsARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, leftAlone);
+    QTemporaryDir folder;
+    const QString settingsDir = folder.filePath(QCoreApplication::organizationName());
+    const QString file = settingsDir + '/' + QCoreApplication::applicationName() + ".conf";
+    QVERIFY(QDir().mkpath(settingsDir));
+    const QString fifo = folder.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (kind == "file") QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    if (kind == "link to file") {
+        QVERIFY(QFile(folder.filePath("target.conf")).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(folder.filePath("target.conf"), file));
+    }
+    if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    if (kind == "link to fifo") QVERIFY(QFile::link(fifo, file));
+    if (kind == "link to device") QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+    if (kind == "folder") QVERIFY(QDir().mkpath(file));
+
+    {
+        const SettingsFileGuard guard(folder.path());
+        QCOMPARE(guard.leftAlone(), leftAlone);
+        QSettings settings;
+        settings.setValue(QStringLiteral("key"), 1);
+        settings.sync();
+        QCOMPARE(settings.value(QStringLiteral("key")).toInt(), 1);
+        QCOMPARE(settings.fileName() == file, !leftAlone);
+    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    if (kind == "fifo") QCOMPARE(QFileInfo(file).isFile(), false);
+    if (kind == "folder") QVERIFY(QFileInfo(file).isDir());
+    if (kind == "link to file") QVERIFY(QFile(folder.filePath("target.conf")).size() > 0);
+}
+
+// A change by the user greys the results without touching their texts;
+// what a handler writes changes nothing; Enter computes as the button does
+// and the results come back.
+void TestUi::resultsGreyedUntilComputedAgain()
+{
+    QWidget page;
+    auto* input = new QLineEdit(QStringLiteral("100"), &page);
+    auto* both = new QLineEdit(QStringLiteral("5.00"), &page);
+    auto* table = form::grid(&page, "grid", {0, 40, 200, 100}, 2, 2, 80, 20);
+    form::setCell(table, 0, 0, QStringLiteral("5.00"));
+    auto* compute = new QPushButton(QStringLiteral("计算"), &page);
+    int computed = 0;
+    QObject::connect(compute, &QPushButton::clicked, &page, [&] {
+        ++computed;
+        both->setText(QStringLiteral("6.00"));
+    });
+    new StaleResults(compute, {input, both}, {both, table}, &page);
+    page.show();
+    const QColor shown = table->palette().color(QPalette::Active, QPalette::Text);
+
+    input->setText(QStringLiteral("120"));  // as a handler writes it
+    QVERIFY(!StaleResults::isStale(table));
+    QTest::keyClicks(input, QStringLiteral("0"));
+    QVERIFY(StaleResults::isStale(table));
+    QVERIFY(StaleResults::isStale(both));
+    QVERIFY(table->palette().color(QPalette::Active, QPalette::Text) != shown);
+    QCOMPARE(table->item(0, 0)->text(), "5.00");
+    QCOMPARE(both->text(), "5.00");
+
+    // Typing over a result makes it the user's own, no longer stale.
+    QTest::keyClicks(both, QStringLiteral("1"));
+    QVERIFY(!StaleResults::isStale(both));
+    QVERIFY(StaleResults::isStale(table));
+
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(computed, 1);
+    QVERIFY(!StaleResults::isStale(table));
+    QCOMPARE(table->palette().color(QPalette::Active, QPalette::Text), shown);
 }
 
 QTEST_MAIN(TestUi)

@@ -8,9 +8,13 @@ namespace book {
 
 namespace {
 
+// A field of the title block is a line of a form: what a settings file
+// holds beyond this is not a name anybody typed, and is cut.
+constexpr qsizetype FieldLengthLimit = 200;
+
 std::string setting(const QSettings& settings, const char* key)
 {
-    return settings.value(QLatin1String(key)).toString().toStdString();
+    return settings.value(QLatin1String(key)).toString().left(FieldLengthLimit).toStdString();
 }
 
 }  // namespace

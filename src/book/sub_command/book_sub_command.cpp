@@ -72,6 +72,20 @@ std::optional<command::UsageProblem> textProblem(const std::vector<command::Opti
     return std::nullopt;
 }
 
+// A file an offered calculation reads (the sprinkler's data file) that the
+// book would be written over: refused before anything is computed.
+std::optional<command::UsageProblem> outputOverInput(const std::vector<command::Option>& options,
+                                                     const command::Request& request, const std::string& output)
+{
+    for (std::size_t index = OwnOptionCount; index < options.size() && index < request.values.size(); ++index) {
+        const std::optional<std::string>& input = request.values[index];
+        if (options[index].kind == command::OptionKind::Path && input && sprinkler::sameFile(output, *input))
+            return command::optionProblem("output", "'" + output + "' is the file of --" + options[index].name +
+                                                        "; the book would replace it");
+    }
+    return std::nullopt;
+}
+
 // The book of the sections chosen, in the order offered, with the name
 // --sections gives each.
 struct ChosenBook {
@@ -134,6 +148,9 @@ std::variant<command::UsageProblem, command::Printout> runBook(const Offers& off
     const std::optional<std::string>& output = request.values[Output];
     if (output && output->empty()) return command::optionProblem("output", "no file name given");
     if (std::optional<command::UsageProblem> problem = textProblem(options, request)) return *problem;
+    if (output) {
+        if (std::optional<command::UsageProblem> problem = outputOverInput(options, request, *output)) return *problem;
+    }
     std::variant<command::UsageProblem, ChosenBook> made = bookOf(offers, request);
     if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&made)) return *problem;
     command::Printout printout;
@@ -141,14 +158,16 @@ std::variant<command::UsageProblem, command::Printout> runBook(const Offers& off
     auto book = std::make_shared<Book>(std::move(std::get<ChosenBook>(made).book));
     if (output) {
         sprinkler::Utf8FileWriter file;
-        bool written = !file.open(*output);
-        if (written) {
+        std::optional<sprinkler::FileFailure> failure = file.open(*output);
+        if (!failure) {
             writeHtml(*book, [&](std::string_view piece) { file.write(piece); });
-            written = static_cast<bool>(file.commit());
+            const sprinkler::FileResult<std::uint64_t> committed = file.commit();
+            if (!committed) failure = committed.failure();
         }
-        if (!written)
+        const bool written = !failure;
+        if (failure)
             printout.stop = command::Stop{command::Stop::Kind::Message,
-                                          sprinkler::SprinklerMessageText(sprinkler::SprinklerMessage::ReportFileFailure)};
+                                          sprinkler::ReportFileFailureText(*output, *failure)};
         if (request.json) printout.json["book"] = written ? command::Json(*output) : command::Json();
     } else if (request.json) {
         printout.json["book"] = command::Json();

@@ -2,6 +2,7 @@
 
 #include "sprinkler/core/hydraulic_solver.h"
 #include "sprinkler/core/network_model.h"
+#include "sprinkler/files/text_files.h"
 
 #include "command/outcome.h"
 
@@ -45,6 +46,10 @@ struct SprinklerComputeInput {
     // with `writeFile` false as well, no report is formed at all, only its
     // figures (the calculation book reads the kept network instead).
     bool keepReport = true;
+    // When given (with keepReport false), the report is written as a new
+    // file of this set and left for the caller to put in place with the
+    // other outputs of its run.
+    OutputFiles* outputs = nullptr;
 };
 
 // A network with its solution.
@@ -113,6 +118,9 @@ enum class SprinklerMessage {
     ReportFileFailure,  // the report cannot be formed, written or shown
 };
 std::string SprinklerMessageText(SprinklerMessage message);
+// The report-file message with a second line naming the file that could not
+// be written and why.
+std::string ReportFileFailureText(const std::string& file, FileFailure failure);
 
 // The information text that lists the branch lines left out of the network
 // (the data-file line where each starts and the node it was to join), one a

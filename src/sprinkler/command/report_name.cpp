@@ -52,7 +52,10 @@ std::string shownReportName(const std::string& name)
     std::string_view rest = name;
     while (!rest.empty()) {
         const std::size_t length = validSequenceLength(rest);
-        if (length == 0) {
+        // A control character (a line feed typed into a name) would break
+        // the report's first line: it shows as the replacement too.
+        const unsigned char first = static_cast<unsigned char>(rest.front());
+        if (length == 0 || first < 0x20 || first == 0x7F) {
             shown += ReplacementCharacter;
             rest.remove_prefix(1);
             continue;

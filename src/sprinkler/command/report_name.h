@@ -15,7 +15,8 @@ std::string withReportExtension(std::string name);
 
 // The name as the report's first line shows it after "结果保存在：": in the
 // system's own separators, and as UTF-8 text, each byte that is not part of
-// valid UTF-8 shown as U+FFFD.
+// valid UTF-8, and each control character (a line feed, a tab), shown as
+// U+FFFD.
 std::string shownReportName(const std::string& name);
 
 }  // namespace sprinkler

@@ -30,6 +30,8 @@ std::string readFailureMessage(DataFileReadError::Kind kind, int line, int colum
     case DataFileReadError::Kind::NotAnInteger:
         return place(line, column) + "的" + shownWord(text) + "不是有效的整数";
     case DataFileReadError::Kind::TooLarge: return place(line, column) + "：数据文件太大，没有全部读入";
+    case DataFileReadError::Kind::OutOfRange:
+        return place(line, column) + "的" + shownWord(text) + "与管长相加超出数值范围";
     case DataFileReadError::Kind::SegmentCutShort: break;
     }
     return place(line, column) + "：文件在一个管段的中途结束";

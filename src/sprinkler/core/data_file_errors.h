@@ -31,7 +31,7 @@ private:
 // LF or CR.
 class DataFileReadError : public std::runtime_error {
 public:
-    enum class Kind { NotAReal, NotAnInteger, SegmentCutShort, TooLarge };
+    enum class Kind { NotAReal, NotAnInteger, SegmentCutShort, TooLarge, OutOfRange };
 
     DataFileReadError(Kind kind, int line, int column, std::string_view text);
     // A file larger than `limit` bytes: the reader stopped at line and column.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 #include <optional>
 #include <system_error>
@@ -107,8 +108,8 @@ private:
         s.NominalDiameter = segmentInteger();
         s.PipeLength = segmentReal();
         s.EquivalentLength = segmentReal();
+        s.TotalLength = totalLength(s.PipeLength, s.EquivalentLength);
         s.EndNode = segmentInteger();
-        s.TotalLength = numeric::toDouble(static_cast<numeric::Real>(s.PipeLength) + s.EquivalentLength);
         return s;
     }
 
@@ -148,7 +149,18 @@ private:
     {
         const std::string_view word = scanner_.nextWord();
         if (word.empty()) fail(DataFileReadError::Kind::SegmentCutShort, word);
+        lastWord_ = word;
         return word;
+    }
+
+    // Two lengths each within range can add up beyond it: the equivalent
+    // length just read is where the reading stops then.
+    double totalLength(double pipeLength, double equivalentLength)
+    {
+        const numeric::Real total = static_cast<numeric::Real>(pipeLength) + equivalentLength;
+        if (total > std::numeric_limits<double>::max() || total < -std::numeric_limits<double>::max())
+            fail(DataFileReadError::Kind::OutOfRange, lastWord_);
+        return numeric::toDouble(total);
     }
 
     template <class Number>
@@ -165,6 +177,7 @@ private:
     }
 
     DataFileScanner& scanner_;
+    std::string_view lastWord_;  // the last number of a segment read, while the scanner still holds it
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
     SegmentAllocator<Tjd> segments_;
     std::vector<Tjd> gathered_;

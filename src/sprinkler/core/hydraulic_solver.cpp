@@ -131,8 +131,11 @@ struct CoefficientPass : WalkVisitor {
 
     CoefficientPass(PipeSizes& pipeSizes, CoefficientMemo& coefficients) : sizes(pipeSizes), memo(coefficients) {}
 
+    const Tjd* current = nullptr;
+
     void leave(Tjd& segment, Line& line, std::size_t index, Tjd*)
     {
+        current = &segment;
         Real inflow = 0;
         for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
         if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
@@ -151,8 +154,11 @@ struct PressurePass : WalkVisitor {
 
     PressurePass(double end, TrialMinimum& min, PipeSizes& pipeSizes) : endPressure(end), minimum(min), sizes(pipeSizes) {}
 
+    const Tjd* current = nullptr;
+
     bool enter(Tjd& segment, Line& line, std::size_t index, Tjd* junction)
     {
+        current = &segment;
         double x = endPressure;
         if (index + 1 < line.size()) {
             x = line[index + 1].StartPressure;
@@ -181,9 +187,11 @@ struct PressurePass : WalkVisitor {
 struct ScalePass : WalkVisitor {
     Real c;
     Real rootC;
+    const Tjd* current = nullptr;
 
     bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
     {
+        current = &segment;
         segment.StartPressure = toDouble(checkedMul(segment.StartPressure, c));
         segment.Gradient = toDouble(checkedMul(segment.Gradient, c));
         segment.Loss = toDouble(checkedMul(segment.Loss, c));
@@ -217,20 +225,58 @@ void ScaleSolution(Line& line, double scaleFactor)
     walkNetwork(line, SegmentOrder::FirstToLast, pass);
 }
 
+namespace {
+
+// What in the data made a pass fault at `segment` (none: past the passes).
+SolutionFault::Cause causeOf(const SprinklerNetwork& network, const Tjd* segment, bool firstPass)
+{
+    using Cause = SolutionFault::Cause;
+    if (network.RequiredPressure <= 0) return Cause::RequiredPressure;
+    if (!segment) return Cause::OutOfRange;
+    if (segment->NominalDiameter <= 0) return Cause::Diameter;
+    if (segment->TotalLength < 0) return Cause::NegativeLength;
+    // In the first pass only the flows of what lies beyond a segment reach
+    // it: nothing at all where no sprinkler and no branch line feeds it.
+    if (firstPass && segment->SprinklerK <= 0 && segment->Branches.empty()) return Cause::NoFlow;
+    if (segment->StartPressure < 0) return Cause::NegativePressure;
+    return Cause::OutOfRange;
+}
+
+}  // namespace
+
 SprinklerSolution SolveNetwork(SprinklerNetwork& network)
 {
     Line& mainLine = network.MainLine;
     PipeSizes sizes;
     auto memo = std::make_unique<CoefficientMemo>();
-    walkNetwork(mainLine, SegmentOrder::FirstToLast, CoefficientPass(sizes, *memo));
+    CoefficientPass coefficients(sizes, *memo);
     TrialMinimum minimum;
-    minimum.MinPressure = toDouble(10 * static_cast<Real>(network.RequiredPressure));
-    walkNetwork(mainLine, SegmentOrder::LastToFirst, PressurePass(network.RequiredPressure, minimum, sizes));
-    const double scaleFactor = toDouble(checkedDiv(network.RequiredPressure, minimum.MinPressure));
-    ScaleSolution(mainLine, scaleFactor);
+    PressurePass pressures(network.RequiredPressure, minimum, sizes);
+    ScalePass scaling;
+    // The segment being worked out when a step faults; none between the passes.
+    const Tjd* const* current = nullptr;
+    try {
+        current = &coefficients.current;
+        walkNetwork(mainLine, SegmentOrder::FirstToLast, coefficients);
+        current = nullptr;
+        minimum.MinPressure = toDouble(10 * static_cast<Real>(network.RequiredPressure));
+        current = &pressures.current;
+        walkNetwork(mainLine, SegmentOrder::LastToFirst, pressures);
+        current = nullptr;
+        const double scaleFactor = toDouble(checkedDiv(network.RequiredPressure, minimum.MinPressure));
+        scaling.c = scaleFactor;
+        scaling.rootC = checkedSqrt(scaleFactor);
+        current = &scaling.current;
+        walkNetwork(mainLine, SegmentOrder::FirstToLast, scaling);
+    } catch (const numeric::FloatFault& fault) {
+        const bool firstPass = current == &coefficients.current;
+        const Tjd* segment = current ? *current : nullptr;
+        std::optional<SolutionFault::Segment> where;
+        if (segment && network.RequiredPressure > 0) where = SolutionFault::Segment{segment->StartNode, segment->EndNode};
+        throw SolutionFault(fault.kind(), causeOf(network, segment, firstPass), where);
+    }
 
-    SprinklerSolution solution;
-    solution.MostUnfavourableNode = minimum.MostUnfavourableNode;
+    SprinklerSolution solution;    solution.MostUnfavourableNode = minimum.MostUnfavourableNode;
     // The inlet figures come from the segment at the inlet itself. Taking the
     // largest flow instead would let rounding pick a segment partway up a
     // riser, whose segments all carry the same flow.

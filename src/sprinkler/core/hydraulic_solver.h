@@ -2,6 +2,8 @@
 
 #include "network_model.h"
 
+#include "numeric/faults.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +38,36 @@ void DistributePressure(Line& line, double endPressure, TrialMinimum& minimum);
 // Pass 3: multiplies every pressure, gradient and loss by the scale factor c
 // and every flow and velocity by the square root of c.
 void ScaleSolution(Line& line, double scaleFactor);
+
+// Why the data allow no solution, and at which segment, as SolveNetwork
+// finds it when a pass faults.
+class SolutionFault : public numeric::FloatFault {
+public:
+    enum class Cause {
+        RequiredPressure,  // the header's required pressure is 0 or less (an empty file reads so)
+        Diameter,          // a nominal diameter of 0 or less
+        NoFlow,            // a segment with no sprinkler at its start and no branch line joining there
+        NegativeLength,    // pipe length and equivalent length add up to less than 0
+        NegativePressure,  // the losses take a pressure below 0
+        OutOfRange,        // a figure too large (or too small) for the formulas
+    };
+    struct Segment {
+        std::int32_t startNode;
+        std::int32_t endNode;
+    };
+
+    SolutionFault(numeric::FloatFaultKind kind, Cause cause, std::optional<Segment> segment)
+        : FloatFault(kind), cause_(cause), segment_(segment)
+    {
+    }
+    Cause cause() const { return cause_; }
+    // The segment being worked out, none for a fault of the header.
+    const std::optional<Segment>& segment() const { return segment_; }
+
+private:
+    Cause cause_;
+    std::optional<Segment> segment_;
+};
 
 // Solves the network in the three passes so that its most unfavourable
 // sprinkler gets exactly the required pressure. The total flow and the inlet

@@ -7,10 +7,32 @@ namespace sprinkler {
 FileResult<std::uint64_t> writeReportFile(const std::string& path, std::string_view resultFileName,
                                           const SprinklerNetwork& network, const SprinklerSolution& solution)
 {
-    GbkFileWriter file;
-    if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
-    FormReport(resultFileName, network, solution, [&](std::string_view piece) { file.write(piece); });
-    return file.commit();
+    OutputFiles files;
+    const FileResult<std::size_t> file = files.open(path);
+    if (!file) return *file.failure();
+    if (!writeReportFile(files, *file, resultFileName, network, solution) || files.commit())
+        return files.failure(*file);
+    return files.bytesWritten(*file);
+}
+
+namespace {
+
+// Thrown from the writer to stop forming a report whose file failed.
+struct WriteFailed {};
+
+}  // namespace
+
+bool writeReportFile(OutputFiles& files, std::size_t file, std::string_view resultFileName,
+                     const SprinklerNetwork& network, const SprinklerSolution& solution)
+{
+    try {
+        FormReport(resultFileName, network, solution, [&](std::string_view piece) {
+            if (!files.writeGbk(file, piece)) throw WriteFailed{};
+        });
+    } catch (const WriteFailed&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sprinkler

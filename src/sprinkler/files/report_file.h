@@ -19,4 +19,10 @@ namespace sprinkler {
 FileResult<std::uint64_t> writeReportFile(const std::string& path, std::string_view resultFileName,
                                           const SprinklerNetwork& network, const SprinklerSolution& solution);
 
+// The same, into the new file `file` of a set of outputs that are put in
+// place together: false when the writing failed (files.failure says why).
+// Forming stops at the first write that fails.
+bool writeReportFile(OutputFiles& files, std::size_t file, std::string_view resultFileName,
+                     const SprinklerNetwork& network, const SprinklerSolution& solution);
+
 }  // namespace sprinkler

@@ -12,7 +12,11 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -30,6 +34,12 @@ std::filesystem::path nativePath(const std::string& path)
 
 namespace {
 
+// A new file is written as "NAME.hydrocalc-XXXXXXXX.tmp" beside NAME, so
+// that one left by a killed run is known for what it is.
+constexpr std::string_view TemporaryInfix = ".hydrocalc-";
+constexpr std::string_view TemporaryEnding = ".tmp";
+constexpr std::size_t TemporaryTagLength = 8;
+
 // A suffix for a temporary name nobody else is using.
 std::string randomSuffix(unsigned attempt)
 {
@@ -41,9 +51,9 @@ std::string randomSuffix(unsigned attempt)
     }
     value ^= attempt * 0x9E3779B97F4A7C15ULL;
     constexpr std::string_view digits = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix = ".";
-    for (int i = 0; i < 8; ++i, value /= digits.size()) suffix += digits[value % digits.size()];
-    return suffix;
+    std::string suffix(TemporaryInfix);
+    for (std::size_t i = 0; i < TemporaryTagLength; ++i, value /= digits.size()) suffix += digits[value % digits.size()];
+    return suffix.append(TemporaryEnding);
 }
 
 constexpr unsigned TemporaryNameAttempts = 64;
@@ -102,17 +112,24 @@ public:
         return true;
     }
 
-    bool commit()
+    // The new file complete and on disk, not yet in place.
+    bool finish()
     {
         const bool flushed = FlushFileBuffers(handle_) != 0;
         const bool closed = CloseHandle(handle_) != 0;
         handle_ = INVALID_HANDLE_VALUE;
-        if (!flushed || !closed ||
-            !MoveFileExW(temporaryName_.c_str(), finalName_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return flushed && closed;
+    }
+
+    bool putInPlace()
+    {
+        if (!MoveFileExW(temporaryName_.c_str(), finalName_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return false;
         temporaryName_.clear();
         return true;
     }
+
+    bool interrupted() const { return false; }
 
 private:
     // Devices (NUL, CON, COM1) and pipes answer to file names as well.
@@ -160,6 +177,73 @@ std::optional<std::string> linkTarget(std::string path)
     return std::nullopt;  // a loop of links
 }
 
+// The signals that ask a program to stop (Ctrl-C, kill, a closed
+// terminal), held back on this thread while a new file exists, so that the
+// program removes it before it ends.
+sigset_t interruptions()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+class InterruptionHold {
+public:
+    InterruptionHold()
+    {
+        const sigset_t held = interruptions();
+        pthread_sigmask(SIG_BLOCK, &held, &saved_);
+    }
+    // A signal that arrived meanwhile is delivered now.
+    ~InterruptionHold() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    InterruptionHold(const InterruptionHold&) = delete;
+    InterruptionHold& operator=(const InterruptionHold&) = delete;
+
+    static bool arrived()
+    {
+        sigset_t pending;
+        if (sigpending(&pending) != 0) return false;
+        return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+               sigismember(&pending, SIGHUP) == 1;
+    }
+
+private:
+    sigset_t saved_{};
+};
+
+bool isTemporaryOf(std::string_view finalBase, std::string_view entry)
+{
+    if (entry.size() != finalBase.size() + TemporaryInfix.size() + TemporaryTagLength + TemporaryEnding.size())
+        return false;
+    return entry.starts_with(finalBase) && entry.substr(finalBase.size()).starts_with(TemporaryInfix) &&
+           entry.ends_with(TemporaryEnding);
+}
+
+// Removes the new files a killed run left beside `finalName`. A writer holds
+// a lock on its new file as long as it lives, so one that can be locked has
+// nobody writing it.
+void removeLeftovers(const std::string& finalName)
+{
+    const std::size_t slash = finalName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : finalName.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? finalName : finalName.substr(slash + 1);
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        if (!isTemporaryOf(base, entry->d_name)) continue;
+        const int leftover = openat(dirfd(listing), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (leftover < 0) continue;
+        struct stat status {};
+        if (fstat(leftover, &status) == 0 && S_ISREG(status.st_mode) && flock(leftover, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dirfd(listing), entry->d_name, 0);
+        ::close(leftover);
+    }
+    closedir(listing);
+}
+
 }  // namespace
 
 class AtomicFile {
@@ -177,12 +261,15 @@ public:
         if (exists && !S_ISREG(existing.st_mode)) return FileFailure::NotARegularFile;
         // A file the user may not write is not replaced either.
         if (exists && access(finalName_.c_str(), W_OK) != 0) return FileFailure::CannotWrite;
+        removeLeftovers(finalName_);
         for (unsigned attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             temporaryName_ = finalName_ + randomSuffix(attempt);
             // Created as any new file (0666 less the umask); a replacement
             // keeps the permissions of the file it replaces.
             descriptor_ = ::open(temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor_ >= 0) {
+                // Held until the file is in place or removed: see removeLeftovers.
+                if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) return FileFailure::CannotWrite;
                 if (exists && fchmod(descriptor_, existing.st_mode & 07777) != 0) return FileFailure::CannotWrite;
                 return std::nullopt;
             }
@@ -192,8 +279,47 @@ public:
         return FileFailure::CannotWrite;
     }
 
+    // Gathered into pieces of this size, so that a report of a million rows
+    // is a few hundred writes, each after a look for a signal held back.
+    static constexpr std::size_t PieceSize = std::size_t{1} << 16;
+
     bool write(std::string_view bytes)
     {
+        if (buffer_.size() + bytes.size() < PieceSize) {
+            buffer_.append(bytes);
+            return true;
+        }
+        if (!flushBuffer()) return false;
+        if (bytes.size() < PieceSize) {
+            buffer_.append(bytes);
+            return true;
+        }
+        return writeThrough(bytes);
+    }
+
+    // The new file complete and on disk, not yet in place.
+    bool finish() { return flushBuffer() && fsync(descriptor_) == 0; }
+
+    bool putInPlace()
+    {
+        if (InterruptionHold::arrived() || rename(temporaryName_.c_str(), finalName_.c_str()) != 0) return false;
+        temporaryName_.clear();
+        return true;
+    }
+
+    bool interrupted() const { return InterruptionHold::arrived(); }
+
+private:
+    bool flushBuffer()
+    {
+        const bool written = writeThrough(buffer_);
+        buffer_.clear();
+        return written;
+    }
+
+    bool writeThrough(std::string_view bytes)
+    {
+        if (InterruptionHold::arrived()) return false;
         while (!bytes.empty()) {
             const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR) continue;
@@ -203,27 +329,19 @@ public:
         return true;
     }
 
-    bool commit()
-    {
-        const bool synced = fsync(descriptor_) == 0;
-        const bool closed = ::close(descriptor_) == 0;
-        descriptor_ = -1;
-        if (!synced || !closed || rename(temporaryName_.c_str(), finalName_.c_str()) != 0) return false;
-        temporaryName_.clear();
-        return true;
-    }
-
-private:
     void abandon()
     {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        descriptor_ = -1;
         if (!temporaryName_.empty()) unlink(temporaryName_.c_str());
         temporaryName_.clear();
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
     }
 
+    // Released last, once the new file is in place or gone.
+    InterruptionHold hold_;
     std::string finalName_;
     std::string temporaryName_;
+    std::string buffer_;
     int descriptor_ = -1;
 };
 
@@ -259,57 +377,112 @@ FileResult<std::string> readBytes(const std::string& path, std::uint64_t maxByte
 
 }  // namespace
 
-GbkFileWriter::GbkFileWriter() = default;
-GbkFileWriter::~GbkFileWriter() = default;
+struct OutputFiles::Output {
+    std::unique_ptr<AtomicFile> file;
+    std::uint64_t bytes = 0;
+    std::optional<FileFailure> failure;
+};
 
-std::optional<FileFailure> GbkFileWriter::open(const std::string& path)
+OutputFiles::OutputFiles() = default;
+
+// The files last opened go first, so that the signals held back since the
+// first was opened are let through only once every new file is gone.
+OutputFiles::~OutputFiles()
 {
-    file_ = std::make_unique<AtomicFile>();
-    bytes_ = 0;
-    failed_ = false;
-    std::optional<FileFailure> failure = file_->open(path);
-    if (failure) file_.reset();
-    return failure;
+    while (!files_.empty()) files_.pop_back();
+}
+
+FileResult<std::size_t> OutputFiles::open(const std::string& path)
+{
+    auto file = std::make_unique<AtomicFile>();
+    if (const std::optional<FileFailure> failure = file->open(path)) return *failure;
+    files_.push_back(Output{std::move(file), 0, std::nullopt});
+    return files_.size() - 1;
+}
+
+bool OutputFiles::write(std::size_t file, std::string_view bytes)
+{
+    Output& output = files_.at(file);
+    if (output.failure) return false;
+    if (!output.file->write(bytes)) {
+        output.failure = output.file->interrupted() ? FileFailure::Interrupted : FileFailure::CannotWrite;
+        return false;
+    }
+    output.bytes += bytes.size();
+    return true;
 }
 
 // ASCII stands for itself in GBK and goes to the file as it is: a report of
 // a million rows is written without a copy. Only the runs of other
 // characters are converted.
-bool GbkFileWriter::write(std::string_view utf8Piece)
+bool OutputFiles::writeGbk(std::size_t file, std::string_view utf8Piece)
 {
-    if (!file_ || failed_) return false;
-    while (!utf8Piece.empty() && !failed_) {
+    while (!utf8Piece.empty()) {
         const std::size_t ascii = asciiLength(utf8Piece);
         if (ascii > 0) {
-            failed_ = !file_->write(utf8Piece.substr(0, ascii));
-            bytes_ += ascii;
+            if (!write(file, utf8Piece.substr(0, ascii))) return false;
             utf8Piece.remove_prefix(ascii);
             continue;
         }
         std::size_t other = 0;
         while (other < utf8Piece.size() && static_cast<unsigned char>(utf8Piece[other]) >= 0x80) ++other;
         const std::optional<std::string> gbk = utf8ToGbk(utf8Piece.substr(0, other));
-        failed_ = !gbk || !file_->write(*gbk);
-        if (gbk) bytes_ += gbk->size();
+        if (!gbk) {
+            files_.at(file).failure = FileFailure::CannotWrite;
+            return false;
+        }
+        if (!write(file, *gbk)) return false;
         utf8Piece.remove_prefix(other);
     }
-    return !failed_;
+    return !files_.at(file).failure;
 }
 
-FileResult<std::uint64_t> GbkFileWriter::commit()
+std::optional<std::size_t> OutputFiles::commit()
 {
-    const bool written = file_ && !failed_ && file_->commit();
-    file_.reset();
-    if (!written) return FileFailure::CannotWrite;
-    return bytes_;
+    for (std::size_t file = 0; file < files_.size(); ++file) {
+        Output& output = files_[file];
+        if (!output.failure && !output.file->finish())
+            output.failure = output.file->interrupted() ? FileFailure::Interrupted : FileFailure::CannotWrite;
+        if (output.failure) return file;
+    }
+    for (std::size_t file = 0; file < files_.size(); ++file) {
+        Output& output = files_[file];
+        if (!output.file->putInPlace()) {
+            output.failure = output.file->interrupted() ? FileFailure::Interrupted : FileFailure::CannotWrite;
+            return file;
+        }
+    }
+    return std::nullopt;
 }
+
+std::uint64_t OutputFiles::bytesWritten(std::size_t file) const
+{
+    return files_.at(file).bytes;
+}
+
+FileFailure OutputFiles::failure(std::size_t file) const
+{
+    return files_.at(file).failure.value_or(FileFailure::CannotWrite);
+}
+
+namespace {
+
+template <class Write>
+FileResult<std::uint64_t> writeOneFile(const std::string& path, Write&& write)
+{
+    OutputFiles files;
+    const FileResult<std::size_t> file = files.open(path);
+    if (!file) return *file.failure();
+    write(files, *file);
+    if (files.commit()) return files.failure(*file);
+    return files.bytesWritten(*file);
+}
+
+}  // namespace
 
 FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view utf8Text)
 {
-    GbkFileWriter file;
-    if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
-    file.write(utf8Text);
-    return file.commit();
+    return writeOneFile(path, [&](OutputFiles& files, std::size_t file) { files.writeGbk(file, utf8Text); });
 }
 
 Utf8FileWriter::Utf8FileWriter() = default;
@@ -317,36 +490,61 @@ Utf8FileWriter::~Utf8FileWriter() = default;
 
 std::optional<FileFailure> Utf8FileWriter::open(const std::string& path)
 {
-    file_ = std::make_unique<AtomicFile>();
-    bytes_ = 0;
-    failed_ = false;
-    std::optional<FileFailure> failure = file_->open(path);
-    if (failure) file_.reset();
-    return failure;
+    files_ = std::make_unique<OutputFiles>();
+    const FileResult<std::size_t> file = files_->open(path);
+    if (!file) {
+        files_.reset();
+        return *file.failure();
+    }
+    file_ = *file;
+    return std::nullopt;
 }
 
 bool Utf8FileWriter::write(std::string_view piece)
 {
-    if (!file_ || failed_) return false;
-    failed_ = !file_->write(piece);
-    bytes_ += piece.size();
-    return !failed_;
+    return files_ && files_->write(file_, piece);
 }
 
 FileResult<std::uint64_t> Utf8FileWriter::commit()
 {
-    const bool written = file_ && !failed_ && file_->commit();
-    file_.reset();
-    if (!written) return FileFailure::CannotWrite;
-    return bytes_;
+    if (!files_) return FileFailure::CannotWrite;
+    const std::unique_ptr<OutputFiles> files = std::move(files_);
+    if (files->commit()) return files->failure(file_);
+    return files->bytesWritten(file_);
 }
 
 FileResult<std::uint64_t> writeUtf8File(const std::string& path, std::string_view utf8Text)
 {
-    Utf8FileWriter file;
-    if (const std::optional<FileFailure> failure = file.open(path)) return *failure;
-    file.write(utf8Text);
-    return file.commit();
+    return writeOneFile(path, [&](OutputFiles& files, std::size_t file) { files.write(file, utf8Text); });
+}
+
+namespace {
+
+// The file a write to `path` replaces: on Linux the target of a link, which
+// a write follows.
+std::filesystem::path writtenPath(const std::string& path)
+{
+#ifdef _WIN32
+    return nativePath(path);
+#else
+    return std::filesystem::path(linkTarget(path).value_or(path));
+#endif
+}
+
+}  // namespace
+
+bool sameFile(const std::string& first, const std::string& second)
+{
+    const std::filesystem::path a = writtenPath(first);
+    const std::filesystem::path b = writtenPath(second);
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    if (std::filesystem::exists(a, error) || std::filesystem::exists(b, error)) return false;
+    std::error_code errorA;
+    std::error_code errorB;
+    const std::filesystem::path canonicalA = std::filesystem::weakly_canonical(a, errorA);
+    const std::filesystem::path canonicalB = std::filesystem::weakly_canonical(b, errorB);
+    return !errorA && !errorB && canonicalA == canonicalB;
 }
 
 FileResult<std::string> readGbkFile(const std::string& path, std::uint64_t maxBytes)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sprinkler {
 
@@ -29,6 +30,7 @@ enum class FileFailure {
     CannotWrite,  // no room, no access to the folder, a file that may not be written
     TooLarge,     // more bytes than the reader may take
     NotGbk,       // a report whose bytes are not GBK
+    Interrupted,  // Ctrl-C, SIGTERM or SIGHUP arrived while it was written
 };
 
 // A value, or the failure that left none.
@@ -63,34 +65,46 @@ FileResult<std::uint64_t> writeGbkFile(const std::string& path, std::string_view
 
 class AtomicFile;
 
-// A GBK file written from UTF-8 a piece at a time, as writeGbkFile writes a
-// whole text: into a new file beside it, put in place by commit once it is
-// complete and on disk. Destroyed before commit, it leaves the earlier file
-// as it was and no trace of the new one.
-class GbkFileWriter {
+// The outputs of one run (a report and its diagram), each written into a new
+// file beside its own name and put in place together: only once every one of
+// them is complete and on disk is any earlier file replaced. Destroyed
+// before commit, it leaves every earlier file as it was and no trace of the
+// new ones. While it holds a new file, an interrupting signal (Ctrl-C,
+// SIGTERM, SIGHUP) is held back: the write that sees it fails, the new files
+// are removed, and only then does the signal end the program. A run ended
+// by SIGKILL or a power cut can leave a new file behind, named
+// "NAME.hydrocalc-XXXXXXXX.tmp" beside NAME; opening NAME again removes
+// those that no running program is writing.
+class OutputFiles {
 public:
-    GbkFileWriter();
-    ~GbkFileWriter();
-    GbkFileWriter(const GbkFileWriter&) = delete;
-    GbkFileWriter& operator=(const GbkFileWriter&) = delete;
+    OutputFiles();
+    ~OutputFiles();
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
 
-    // Nothing when the file is open for writing.
-    std::optional<FileFailure> open(const std::string& path);
-    // A piece of UTF-8 text that ends at the end of a character. False once
-    // anything has failed.
-    bool write(std::string_view utf8Piece);
-    // Puts the file in place; gives the number of bytes written.
-    FileResult<std::uint64_t> commit();
+    // A new output for `path`: its number in this set, or why it cannot be written.
+    FileResult<std::size_t> open(const std::string& path);
+    // Bytes as they stand. False once anything has failed for this file.
+    bool write(std::size_t file, std::string_view bytes);
+    // A piece of UTF-8 text, ending at the end of a character, written in GBK.
+    bool writeGbk(std::size_t file, std::string_view utf8Piece);
+    // Every file put in place. Nothing when all are; otherwise the number of
+    // the file that failed, and no earlier file has been replaced (unless
+    // the system refuses a rename after another one succeeded, which on one
+    // disk it does not).
+    std::optional<std::size_t> commit();
+    std::uint64_t bytesWritten(std::size_t file) const;
+    // Why a file failed, once write or commit has said it did.
+    FileFailure failure(std::size_t file) const;
 
 private:
-    std::unique_ptr<AtomicFile> file_;
-    std::uint64_t bytes_ = 0;
-    bool failed_ = false;
+    struct Output;
+    std::vector<Output> files_;
 };
 
 // A UTF-8 text (an HTML book) written a piece at a time as it stands, as
-// GbkFileWriter writes: put in place by commit once it is complete and on
-// disk, the earlier file left as it was until then.
+// the only file of its set of outputs: put in place by commit once it is
+// complete and on disk, the earlier file left as it was until then.
 class Utf8FileWriter {
 public:
     Utf8FileWriter();
@@ -106,10 +120,16 @@ public:
     FileResult<std::uint64_t> commit();
 
 private:
-    std::unique_ptr<AtomicFile> file_;
-    std::uint64_t bytes_ = 0;
-    bool failed_ = false;
+    std::unique_ptr<OutputFiles> files_;
+    std::size_t file_ = 0;
 };
+
+// True when both names reach one file: the same file through links, hard
+// links or different spellings of its path, or, for names that exist
+// neither, the same name to be written (links followed as a write follows
+// them). An output that is one of the inputs would replace what it is made
+// from.
+bool sameFile(const std::string& first, const std::string& second);
 
 // Writes a UTF-8 text as it stands (an SVG picture), as writeGbkFile writes:
 // replaced whole or left as it was, regular files only.

@@ -18,7 +18,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
@@ -42,6 +44,8 @@ const QString NewFileTemplate = QStringLiteral("10 160\n"
                                                "5 80 25 3 1.2 6 80 32 2 1.5 3\n");
 
 const QString SettingsSize = QStringLiteral("NetworkWorkspace/size");
+// Logical pixels left around the window for the window manager's frame.
+constexpr int FrameAllowance = 40;
 constexpr std::size_t ListedUnattachedBranches = 20;
 
 QSettings settings()
@@ -65,7 +69,10 @@ QString roleLegend()
 }  // namespace
 
 NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), services_(services), computeTimer_(new QTimer(this))
+    : QMainWindow(parent, Qt::Window),
+      ownServices_(services.forWindow(this)),
+      services_(*ownServices_),
+      computeTimer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("NetworkWorkspace"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -80,6 +87,7 @@ NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
     connect(table_, &SegmentTable::segmentSelected, this, [this](std::size_t s) { select(s, From::Table); });
     connect(schematic_, &NetworkSchematic::segmentClicked, this, [this](std::size_t s) { select(s, From::Schematic); });
     connect(message_, &QLabel::linkActivated, this, [this] { goToReadFailure(); });
+    connect(staleBanner_, &QLabel::linkActivated, this, [this] { goToReadFailure(); });
     connect(warnings_, &NetworkWarnings::warningChosen, this, [this](const NetworkWarning& warning) {
         if (warning.token && !stale_ && *warning.token < editor_->tokens().size())
             editor_->selectTokens(*warning.token, *warning.token);
@@ -87,8 +95,22 @@ NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
             editor_->goTo(warning.line);
         editor_->setFocus();
     });
-    resize(settings().value(SettingsSize, QSize(1280, 800)).toSize());
+    resize(sizeWithinScreen(settings().value(SettingsSize, QSize(1280, 800)).toSize()));
     updateTitle();
+}
+
+// The remembered size, or the default, cut to what the screen offers
+// (logical pixels, so at any scale factor), and never smaller than the
+// window can usefully be.
+QSize NetworkWorkspace::sizeWithinScreen(QSize wanted) const
+{
+    const QScreen* shown = screen();
+    if (!shown) return wanted;
+    const QSize available = shown->availableGeometry().size();
+    // Room for the window manager's frame around the window.
+    const QSize room(available.width() - FrameAllowance, available.height() - 2 * FrameAllowance);
+    wanted = wanted.isValid() ? wanted.boundedTo(room) : room;
+    return wanted.expandedTo(minimumSizeHint().boundedTo(room));
 }
 
 NetworkWorkspace::~NetworkWorkspace() = default;
@@ -125,11 +147,36 @@ void NetworkWorkspace::buildWindow()
     tabs->addTab(table_, QStringLiteral("管段表"));
     tabs->addTab(report_, QStringLiteral("计算结果"));
 
-    auto* right = new QSplitter(Qt::Vertical);
-    right->addWidget(schematic_);
-    right->addWidget(tabs);
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    results_ = new QSplitter(Qt::Vertical);
+    results_->addWidget(schematic_);
+    results_->addWidget(tabs);
+    results_->setStretchFactor(0, 3);
+    results_->setStretchFactor(1, 2);
+
+    // Over the results while the text holds a number that cannot be read.
+    staleBanner_ = new QLabel;
+    staleBanner_->setObjectName(QStringLiteral("StaleBanner"));
+    staleBanner_->setWordWrap(true);
+    staleBanner_->setTextFormat(Qt::RichText);
+    staleBanner_->setStyleSheet(QStringLiteral("QLabel { background: #fff3bf; color: #5c3c00; padding: 4px; }"));
+    staleBanner_->setVisible(false);
+    // A veil of the window's background over the results, letting the mouse
+    // through to them.
+    fade_ = new QWidget;
+    fade_->setObjectName(QStringLiteral("StaleFade"));
+    fade_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fade_->setAttribute(Qt::WA_StyledBackground);
+    fade_->setStyleSheet(QStringLiteral("QWidget#StaleFade { background: rgba(255, 255, 255, 170); }"));
+    fade_->setVisible(false);
+    auto* right = new QWidget;
+    auto* rightColumn = new QGridLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    rightColumn->addWidget(staleBanner_, 0, 0);
+    rightColumn->addWidget(results_, 1, 0);
+    rightColumn->addWidget(fade_, 1, 0);
+    rightColumn->setRowStretch(1, 1);
+    fade_->raise();
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(left);
@@ -191,6 +238,8 @@ void NetworkWorkspace::setText(const QString& text, const QString& fileName)
     updateTitle();
     computeTimer_->stop();
     compute();
+    // Another network: the whole of it in view.
+    schematic_->fitToWindow();
 }
 
 bool NetworkWorkspace::newFile()
@@ -277,6 +326,8 @@ void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::
     readFailure_ = result.readFailure;
     editor_->markReadFailure(readFailure_ ? std::optional<int>(readFailure_->line) : std::nullopt,
                              readFailure_ ? readFailure_->column : 0, readFailure_ ? int(readFailure_->length) : 0);
+    showResultsStale(result.readFailure.has_value(),
+                     result.outcome.stop ? QString::fromStdString(result.outcome.stop->text) : QString());
     if (!result.succeeded()) {
         // The last picture stays, but no longer answers to the text.
         sourceOf_.assign(sourceOf_.size(), std::nullopt);
@@ -309,6 +360,25 @@ void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::
                     .arg(figures.mostUnfavourableNode ? QString::number(*figures.mostUnfavourableNode) : QString())
                     .arg(fixed(figures.totalFlow), fixed(figures.averageIntensity), fixed(figures.inletPressure)),
                 false);
+}
+
+// The diagram, the table and the report of the last text that read, drawn
+// faded under a banner that says where the reading stops now.
+void NetworkWorkspace::showResultsStale(bool stale, QString failure)
+{
+    staleBanner_->setVisible(stale);
+    fade_->setVisible(stale);
+    if (!stale) return;
+    const int lineBreak = failure.indexOf(QLatin1Char('\r'));
+    const QString where = lineBreak >= 0 ? failure.mid(lineBreak + 1) : failure;
+    staleBanner_->setText(QStringLiteral("<a href='go'>%1</a>：下面的简图、管段表和计算结果属于上次能读入的数据")
+                              .arg(where.toHtmlEscaped()));
+    fade_->raise();
+}
+
+bool NetworkWorkspace::resultsStale() const
+{
+    return !fade_->isHidden();
 }
 
 void NetworkWorkspace::showMessage(const QString& text, bool failure)
@@ -369,6 +439,7 @@ bool NetworkWorkspace::exportReport()
     input.chooseReportName = [this]() -> std::optional<std::string> {
         const std::optional<QString> chosen = services_.saveFile(SaveReport, [this](const QString& name) {
             resultFileName_ = pathText(withReportExtension(pathBytes(name)));
+            if (refusedAsDataFile(resultFileName_)) return false;
             if (!QFileInfo::exists(resultFileName_)) return true;
             return services_.confirm(resultFileName_ + QStringLiteral("已经存在,替换？"));
         });
@@ -391,6 +462,7 @@ void NetworkWorkspace::exportPicture(const QString& kind)
                                             QStringLiteral("%1(*.%2)").arg(kind, suffix)};
     std::optional<QString> chosen = services_.saveFile(dialog, [this, &suffix](const QString& name) {
         const QString path = QFileInfo(name).suffix().isEmpty() ? name + '.' + suffix : name;
+        if (refusedAsDataFile(path)) return false;
         if (!QFileInfo::exists(path)) return true;
         return services_.confirm(path + QStringLiteral("已经存在,替换？"));
     });
@@ -400,6 +472,13 @@ void NetworkWorkspace::exportPicture(const QString& kind)
                          : kind == QLatin1String("PDF") ? schematic_->exportPdf(*chosen)
                                                         : schematic_->exportPng(*chosen);
     if (!written) services_.information(QStringLiteral("无法保存计算简图：") + *chosen);
+}
+
+bool NetworkWorkspace::refusedAsDataFile(const QString& path)
+{
+    if (fileName_.isEmpty() || !sameFile(pathBytes(path), pathBytes(fileName_))) return false;
+    services_.information(path + QStringLiteral("是原数据文件，不能保存为它"));
+    return true;
 }
 
 void NetworkWorkspace::updateTitle()
@@ -413,6 +492,11 @@ void NetworkWorkspace::closeEvent(QCloseEvent* event)
     if (!mayDiscardEdits()) {
         event->ignore();
         return;
+    }
+    // The edits given up are gone: opened again, the window shows the file
+    // as it was saved (a new network, its template).
+    if (editor_->document()->isModified()) {
+        if (fileName_.isEmpty() || !openPath(fileName_)) setText(NewFileTemplate, QString());
     }
     settings().setValue(SettingsSize, size());
     event->accept();

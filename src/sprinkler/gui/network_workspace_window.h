@@ -16,6 +16,7 @@ class NetworkSchematic;
 class NetworkWarnings;
 class QAction;
 class QLabel;
+class QSplitter;
 class QTimer;
 class ReportView;
 class SegmentTable;
@@ -62,6 +63,10 @@ public:
     NetworkWarnings* warnings() const { return warnings_; }
     ReportView* report() const { return report_; }
     QLabel* message() const { return message_; }
+    QLabel* staleBanner() const { return staleBanner_; }
+    // True while the diagram, the table and the report are drawn faded
+    // because the text holds a number that cannot be read.
+    bool resultsStale() const;
     const QString& fileName() const { return fileName_; }
     const QString& resultFileName() const { return resultFileName_; }
 
@@ -78,12 +83,19 @@ private:
     void setText(const QString& text, const QString& fileName);
     void showComputed(sprinkler::SprinklerComputeOutcome& result, const std::string& scanned);
     void showMessage(const QString& text, bool failure);
+    void showResultsStale(bool stale, QString failure);
     void showWarnings(const std::vector<sprinkler::UnattachedBranch>& unattached);
     void select(std::size_t segment, From from);
     void editorCursorMoved();
+    // An export named after the data file would replace what it is made
+    // from: refused with a box, and the save dialog stays open.
+    bool refusedAsDataFile(const QString& path);
     void updateTitle();
+    QSize sizeWithinScreen(QSize wanted) const;
     bool writeDataFile(const QString& path);
 
+    // The page's services, with the boxes and dialogs owned by this window.
+    std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
     DataEditor* editor_;
     NetworkSchematic* schematic_;
@@ -91,6 +103,9 @@ private:
     NetworkWarnings* warnings_;
     ReportView* report_;
     QLabel* message_;
+    QLabel* staleBanner_;
+    QSplitter* results_;  // the diagram above the table and the report
+    QWidget* fade_;       // over the results while they are stale
     QTimer* computeTimer_;
 
     QString fileName_;        // the data file being edited; empty for a new one

@@ -3,11 +3,13 @@
 #include "sprinkler/schematic/schematic_layout.h"
 
 #include "numeric/number_text.h"
+#include "ui/result_copy.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
+#include <algorithm>
 #include <array>
 
 using namespace sprinkler;
@@ -15,11 +17,13 @@ using namespace sprinkler;
 namespace {
 
 // The headings of the report's row columns.
+// The report's headings with the units of its line "单位：".
 const std::array<QString, 13> Headings{
-    QStringLiteral("起点"), QStringLiteral("终点"), QStringLiteral("起点压力"), QStringLiteral("K"),
-    QStringLiteral("节点流量"), QStringLiteral("管道流量"), QStringLiteral("管长"), QStringLiteral("当量长度"),
-    QStringLiteral("管径"), QStringLiteral("水力坡降"), QStringLiteral("流速"), QStringLiteral("损失"),
-    QStringLiteral("终点压力")};
+    QStringLiteral("起点"),         QStringLiteral("终点"),         QStringLiteral("起点压力(mH2O)"),
+    QStringLiteral("K"),            QStringLiteral("节点流量(L/s)"), QStringLiteral("管道流量(L/s)"),
+    QStringLiteral("管长(m)"),      QStringLiteral("当量长度(m)"),  QStringLiteral("管径(mm)"),
+    QStringLiteral("水力坡降(mH2O/m)"), QStringLiteral("流速(m/s)"), QStringLiteral("损失(mH2O)"),
+    QStringLiteral("终点压力(mH2O)")};
 
 constexpr int SortRole = Qt::UserRole;
 
@@ -107,13 +111,26 @@ SegmentTable::SegmentTable(QWidget* parent)
     setModel(sorted_);
     setSortingEnabled(true);
     sortByColumn(-1, Qt::AscendingOrder);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    form::offerRowCopy(this);
+    // The selected row shows as plainly while the diagram or the editor has
+    // the focus.
+    QPalette shown = palette();
+    shown.setColor(QPalette::Inactive, QPalette::Highlight, shown.color(QPalette::Active, QPalette::Highlight));
+    shown.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   shown.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(shown);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultSectionSize(64);
+    // Each column as wide as its heading with its unit, never cut; the rows'
+    // texts are narrower. Wider than the view, the table scrolls sideways.
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int width = horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 24;
+        horizontalHeader()->resizeSection(column, std::max(64, width));
+    }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (quiet_ || !current.isValid()) return;
         emit segmentSelected(std::size_t(sorted_->mapToSource(current).row()));

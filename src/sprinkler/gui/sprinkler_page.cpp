@@ -165,6 +165,11 @@ void SprinklerPage::showReport(SprinklerComputeOutcome& result)
 bool SprinklerPage::SaveDialog1CanClose(const QString& chosenName)
 {
     ResultFileName = pathText(withReportExtension(pathBytes(chosenName)));
+    // The report would replace the network it is computed from.
+    if (!DataFileName.isEmpty() && sameFile(pathBytes(ResultFileName), pathBytes(DataFileName))) {
+        services_.information(ResultFileName + QStringLiteral("是原数据文件，计算结果不能保存为它"));
+        return false;
+    }
     if (!QFileInfo::exists(ResultFileName)) return true;
     return services_.confirm(ResultFileName + QStringLiteral("已经存在,替换？"));
 }
