@@ -1,5 +1,6 @@
 #include "sprinkler/compute_command.h"
 #include "sprinkler/data_file_reader.h"
+#include "sprinkler/gbk_codec.h"
 #include "sprinkler/data_file_source.h"
 #include "sprinkler/hydraulic_solution.h"
 #include "sprinkler/schematic_drawing.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -404,7 +404,7 @@ void TestWorkspace::computesAsThePageDoes()
 
     // Computing again names the report last exported, and shows it as written.
     workspace_->compute();
-    QString expected = QStringDecoder("GBK").decode(golden);
+    QString expected = QString::fromStdString(sprinkler::gbkToUtf8(golden.toStdString()).value());
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     expected.chop(1);
     QCOMPARE(workspace_->report()->lines().join('\n'), expected);
@@ -515,9 +515,10 @@ void TestWorkspace::newSaveAndReopenGiveTheSameText()
     QVERIFY(reopened.openFile());
     QCOMPARE(reopened.editor()->toPlainText(), text);
     QVERIFY(!reopened.editor()->document()->isModified());
-    // Saved again unchanged, the file is the same.
+    // Saved again unchanged, the file is the same. (Windows replaces no file
+    // that is held open.)
+    saved.close();
     QVERIFY(reopened.save());
-    QVERIFY(saved.seek(0));
     QFile again(QStringLiteral("new.txt"));
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), bytes);
