@@ -21,6 +21,19 @@ if(HYDROCALC_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${HYDROCALC_WINE})
 endif()
 
-# One executable that imports only system DLLs: the C++ and threads run-time
-# libraries linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# HYDROCALC_QT_WINDOWS, the prefix of the Qt kit for MinGW-w64 that
+# scripts/qt-windows-kit prints, switches on the window build: Qt is found in
+# the kit, its host tools (moc, rcc, uic) are Debian's Qt of the same version.
+# The kit's DLLs import the MinGW run-time DLLs (libstdc++, libgcc_s,
+# winpthread), so the programs of that build import them too, rather than
+# carry a second, static copy of the C++ run-time beside the one Qt uses.
+# Without the kit: one executable that imports only system DLLs, the C++ and
+# threads run-time libraries linked in.
+if(HYDROCALC_QT_WINDOWS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${HYDROCALC_QT_WINDOWS})
+  list(APPEND CMAKE_PREFIX_PATH ${HYDROCALC_QT_WINDOWS})
+  set(QT_HOST_PATH /usr CACHE PATH "Debian's Qt, whose host tools build for the kit")
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "The CMake files of Debian's Qt")
+else()
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+endif()

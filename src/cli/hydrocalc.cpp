@@ -7,6 +7,7 @@
 #include "command/utf8_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -215,6 +216,11 @@ void Hydrocalc::say(std::string_view text)
 
 int outputFailure(int error, OutputChannel& err)
 {
+#ifdef _WIN32
+    // The reader went away (a pipe closed early, as by a pager that quit):
+    // hydrocalc ends quietly, as a broken pipe ends it on Linux.
+    if (error == EPIPE) return OutputFailure;
+#endif
     err.write("hydrocalc: cannot write to standard output: " + std::string(std::strerror(error)) + '\n');
     err.flush();
     return OutputFailure;

@@ -18,6 +18,7 @@
 int main(int argc, char* argv[])
 {
     cli::settleSignalsAndStreams();
+    const cli::ConsoleShowingUtf8 console;
     cli::OutputChannel out(1);
     cli::OutputChannel err(2);
     const std::vector<std::string> given = cli::commandLineArguments(argc, argv);

@@ -21,7 +21,17 @@ void settleSignalsAndStreams()
 {
     _setmode(1, _O_BINARY);
     _setmode(2, _O_BINARY);
+}
+
+ConsoleShowingUtf8::ConsoleShowingUtf8() : previous_(GetConsoleOutputCP())
+{
     SetConsoleOutputCP(CP_UTF8);
+}
+
+ConsoleShowingUtf8::~ConsoleShowingUtf8()
+{
+    // 0: there was no console to put back.
+    if (previous_ != 0) SetConsoleOutputCP(previous_);
 }
 
 namespace {
@@ -66,6 +76,9 @@ std::vector<std::string> commandLineArguments(int argc, char* argv[])
 {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
+
+ConsoleShowingUtf8::ConsoleShowingUtf8() = default;
+ConsoleShowingUtf8::~ConsoleShowingUtf8() = default;
 
 #endif
 

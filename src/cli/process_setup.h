@@ -13,8 +13,22 @@ namespace cli {
 // limit makes a write fail (with EFBIG) instead of ending the process, so
 // that a report cut short is reported.
 // On Windows: standard output and error in binary mode, so that the report's
-// CR LF is not doubled, and the console showing UTF-8.
+// CR LF is not doubled.
 void settleSignalsAndStreams();
+
+// On Windows, the console shows UTF-8 while this lives, and afterwards the
+// code page it showed before, so that the console the user goes on typing in
+// is as it was. Nothing elsewhere.
+class ConsoleShowingUtf8 {
+public:
+    ConsoleShowingUtf8();
+    ~ConsoleShowingUtf8();
+    ConsoleShowingUtf8(const ConsoleShowingUtf8&) = delete;
+    ConsoleShowingUtf8& operator=(const ConsoleShowingUtf8&) = delete;
+
+private:
+    [[maybe_unused]] unsigned previous_ = 0;
+};
 
 // The arguments after the program's name as byte strings: on Linux the
 // bytes as given, whatever their encoding; on Windows the wide command line

@@ -38,20 +38,27 @@ void growToText(QWidget* control, Rect r)
 
 }  // namespace
 
+// Windows' faces come first: the window's own 宋体 (SimSun) where Windows has
+// it; elsewhere a sans CJK face in its place.
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"), QStringLiteral("sans-serif")});
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Microsoft YaHei"), QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     return font;
+}
+
+QStringList fixedColumnFamilies()
+{
+    return {QStringLiteral("NSimSun"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans Mono CJK SC"),
+            QStringLiteral("monospace")};
 }
 
 QFont songtiFont(int pixelHeight)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                      QStringLiteral("monospace")});
+    font.setFamilies(fixedColumnFamilies());
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(pixelHeight);
     return font;

@@ -28,8 +28,12 @@ struct Rect {
     int height;
 };
 
-// The window's font: a sans-serif CJK face 11 pixels high.
+// The window's font, 11 pixels high: 宋体 (SimSun) on Windows, a sans-serif
+// CJK face elsewhere.
 QFont windowFont();
+// The faces of fixed columns, Windows' first: a Chinese character is exactly
+// two ASCII widths in each of them.
+QStringList fixedColumnFamilies();
 // The memo and grid font "宋体": a face in which a Chinese character is
 // exactly two ASCII widths, so fixed columns line up.
 QFont songtiFont(int pixelHeight);

@@ -179,6 +179,14 @@ QByteArray toUnicodeCMap(const QByteArray& sections)
            sections + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
+// A font dictionary as the PDF writer forms it, naming its face and its
+// ToUnicode CMap.
+QByteArray fontObject(int number, const QByteArray& baseFont, int toUnicode)
+{
+    return QByteArray::number(number) + " 0 obj\n<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+" + baseFont +
+           " /Encoding /Identity-H /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>\nendobj\n";
+}
+
 QByteArray pdfWith(const QByteArray& objects)
 {
     return "%PDF-1.4\n" + objects + "trailer\n<< /Size 9 >>\n%%EOF\n";
@@ -267,7 +275,8 @@ void TestBook::glyphsNamedByIdeographs_data()
     QTest::addColumn<QByteArray>("pdf");
     QTest::addColumn<QByteArray>("expected");
     const auto cmap = [](int number, const QByteArray& sections) {
-        return streamObject(number, toUnicodeCMap(sections));
+        return streamObject(number, toUnicodeCMap(sections)) +
+               fontObject(number + 100, "NotoSerifCJKsc-Regular", number);
     };
     const QByteArray array = "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<2F54> <7BA1> <2F63> <2EC6> ]\n"
                              "endbfrange\n";
@@ -299,6 +308,15 @@ void TestBook::glyphsNamedByIdeographs_data()
     QTest::newRow("a variant the sans faces draw as 胶")
         << pdfWith(cmap(5, "1 beginbfchar\n<0003> <3B35>\nendbfchar\n"))
         << pdfWith(cmap(5, "1 beginbfchar\n<0003> <80F6>\nendbfchar\n"));
+    // Only the Noto CJK faces share a radical's glyph with its ideograph.
+    const QByteArray radical = streamObject(5, toUnicodeCMap("1 beginbfchar\n<0003> <2F54>\nendbfchar\n"));
+    QTest::newRow("another face: SimSun")
+        << pdfWith(radical + fontObject(8, "SimSun", 5)) << pdfWith(radical + fontObject(8, "SimSun", 5));
+    QTest::newRow("a CMap of no font") << pdfWith(radical) << pdfWith(radical);
+    QTest::newRow("the sans mono face, named before its CMap")
+        << pdfWith(fontObject(8, "NotoSansMonoCJKsc-Regular", 5) + radical)
+        << pdfWith(fontObject(8, "NotoSansMonoCJKsc-Regular", 5) +
+                   streamObject(5, toUnicodeCMap("1 beginbfchar\n<0003> <6C34>\nendbfchar\n")));
     QTest::newRow("radical of no ideograph") << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"))
                                              << pdfWith(cmap(5, "1 beginbfchar\n<0003> <2E80>\nendbfchar\n"));
     QTest::newRow("section cut short")

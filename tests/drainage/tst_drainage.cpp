@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "numeric/number_text.h"
 #include "ui/form_builder.h"
+#include "tests/support/platform_fonts.h"
 #include "tests/support/scripted_services.h"
 
 #include <QComboBox>
@@ -492,6 +493,7 @@ void TestDrainage::tabOrder()
 
 void TestDrainage::fixtureTableLinesUp()
 {
+    HC_SKIP_WITHOUT_REAL_FONTS();
     const QStringList lines = form::memoLines(page->Memo3);
     QCOMPARE(lines.size(), 27);
     QCOMPARE(lines[0], "卫生器具排水的流量、当量");

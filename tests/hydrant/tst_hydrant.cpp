@@ -6,6 +6,8 @@
 #include "hydrant/jet_flow.h"
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "sprinkler/files/gbk_codec.h"
+#include "tests/support/platform_fonts.h"
 #include "tests/support/scripted_services.h"
 
 #include <QComboBox>
@@ -14,11 +16,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 using namespace hydrant;
 
@@ -82,11 +86,14 @@ HydrantInput inputOf(const HoseAndNozzleItems& items, const char* denseJet)
     return input;
 }
 
+// The line's length in the Chinese code page, through the program's own GBK
+// codec (Qt's converters have no GBK on Windows); -1 when GBK cannot hold a
+// character of it (the codec writes such a character as "?").
 int gbkBytes(const QString& line)
 {
-    QStringEncoder gbk("GBK");
-    const QByteArray bytes = gbk.encode(line);
-    return gbk.hasError() ? -1 : static_cast<int>(bytes.size());
+    const std::optional<std::string> bytes = sprinkler::utf8ToGbk(line.toStdString());
+    if (!bytes || std::count(bytes->begin(), bytes->end(), '?') != line.count(QLatin1Char('?'))) return -1;
+    return static_cast<int>(bytes->size());
 }
 
 }  // namespace
@@ -555,14 +562,14 @@ void TestHydrant::memoHoldsTheCodeExcerpts()
 
     // Every line fits the memo's width: at most 43 bytes in the Chinese
     // code page, and no wider than the text area in the memo's font.
-    QVERIFY(QStringEncoder("GBK").isValid());
     page.show();
     const QFontMetrics metrics(page.Memo1->font());
     const int textWidth = page.Memo1->viewport()->width() - 2 * int(page.Memo1->document()->documentMargin());
     for (int i = 0; i < lines.size(); ++i) {
         const int bytes = gbkBytes(lines[i]);
         QVERIFY2(bytes >= 0 && bytes <= 43, qPrintable(QStringLiteral("line %1: %2 bytes").arg(i + 1).arg(bytes)));
-        QVERIFY2(metrics.horizontalAdvance(lines[i]) <= textWidth, qPrintable(QStringLiteral("line %1").arg(i + 1)));
+        if (platformHasRealFonts())
+            QVERIFY2(metrics.horizontalAdvance(lines[i]) <= textWidth, qPrintable(QStringLiteral("line %1").arg(i + 1)));
     }
 }
 
@@ -570,6 +577,7 @@ void TestHydrant::memoHoldsTheCodeExcerpts()
 // gives its pages.
 void TestHydrant::resultFitsItsBox()
 {
+    HC_SKIP_WITHOUT_REAL_FONTS();
     StartedPage started;
     started.page->setFont(form::windowFont());
     started.page->show();

@@ -1,9 +1,11 @@
 #include "sprinkler/command/compute_command.h"
 #include "sprinkler/core/data_file_reader.h"
 #include "sprinkler/gui/sprinkler_page.h"
+#include "sprinkler/files/gbk_codec.h"
 #include "ui/form_builder.h"
 #include "ui/report_view.h"
 
+#include "tests/support/platform_fonts.h"
 #include "tests/support/scripted_services.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,14 +23,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <thread>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -63,12 +66,13 @@ QString shownLines(QString text)
     return text;
 }
 
+// Through the program's own GBK codec: Qt's converters have no GBK on Windows.
 QString decodedGbk(const QByteArray& bytes)
 {
-    QStringDecoder fromGbk("GBK");
-    return fromGbk.decode(bytes);
+    return QString::fromStdString(sprinkler::gbkToUtf8Replacing(bytes.toStdString()).value_or(std::string()));
 }
 
+#ifndef _WIN32
 // Limits the size of any file this process writes, as a full disk would; a
 // write beyond it fails instead of raising the signal.
 class FileSizeLimit {
@@ -126,6 +130,7 @@ private:
     std::atomic<bool> stop_ = false;
     std::thread thread_;
 };
+#endif
 
 // The page's memo font on a view of the memo's size, shown.
 std::unique_ptr<ReportView> shownView(std::string text)
@@ -292,6 +297,7 @@ void TestSprinklerPage::computesWorkedExample()
 // 96-dash rule, fits the memo without wrapping.
 void TestSprinklerPage::alignsReportColumns()
 {
+    HC_SKIP_WITHOUT_REAL_FONTS();
     page_->show();
     QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
     const QFontMetrics metrics(page_->Memo4->font());
@@ -344,7 +350,9 @@ void TestSprinklerPage::reportsUnreadableDataFile()
     page_->BitBtn2->click();
     QCOMPARE(page_->DataFileName, path("missing.txt"));
     QVERIFY(memoText().isEmpty());
-    QCOMPARE(services_->errorTexts(), QStringList{"Cannot open file \"" + path("missing.txt") + "\"."});
+    // The system's own form of the name: backslashes on Windows.
+    QCOMPARE(services_->errorTexts(),
+             QStringList{"Cannot open file \"" + QDir::toNativeSeparators(path("missing.txt")) + "\"."});
 }
 
 void TestSprinklerPage::reportsDataFileFailures_data()
@@ -454,7 +462,13 @@ void TestSprinklerPage::savesUnderConfirmedName()
         return;
     }
     const QString report = decodedGbk(contents(path(written)));
-    QVERIFY(report.startsWith("结果保存在：" + written + "\r\n"));
+    // The file's name as the system writes it: with backslashes, and on
+    // Windows without a dot at its end.
+    QString shownName = QDir::toNativeSeparators(written);
+#ifdef _WIN32
+    while (shownName.endsWith(QLatin1Char('.'))) shownName.chop(1);
+#endif
+    QVERIFY2(report.startsWith("结果保存在：" + shownName + "\r\n"), qPrintable(report.left(80)));
     QCOMPARE(page_->ResultFileName, written);
     QCOMPARE(memoText(), shownLines(report));
 }
@@ -463,6 +477,9 @@ void TestSprinklerPage::savesUnderConfirmedName()
 // while it is written, the earlier report stays as it was.
 void TestSprinklerPage::keepsEarlierFileWhenWriteFails()
 {
+#ifdef _WIN32
+    QSKIP("a full disk is made with a file size limit of Linux");
+#else
     const QByteArray earlier = "earlier report\r\n";
     writeFile(path("report.dat"), earlier);
     openDataFile(fixture(QStringLiteral("worked_example.txt")));
@@ -478,6 +495,7 @@ void TestSprinklerPage::keepsEarlierFileWhenWriteFails()
     QCOMPARE(contents(path("report.dat")), earlier);
     QCOMPARE(memoText(), dataShown);
     QCOMPARE(folderEntries(), (QStringList{"data.txt", "report.dat"}));
+#endif
 }
 
 void TestSprinklerPage::writesNothingForOperatingAreaZero_data()
@@ -547,6 +565,9 @@ void TestSprinklerPage::reportsSpecialDataFiles_data()
 // before any dialog.
 void TestSprinklerPage::reportsSpecialDataFiles()
 {
+#ifdef _WIN32
+    QSKIP("devices and FIFOs of Linux");
+#else
     QFETCH(QString, dataFile);
     QFETCH(QByteArray, fed);
     std::unique_ptr<FifoWriter> writer;
@@ -566,6 +587,7 @@ void TestSprinklerPage::reportsSpecialDataFiles()
     QVERIFY2(messages[0].startsWith(DataFileFailure), qPrintable(messages[0]));
     QVERIFY(services_->errorTexts().isEmpty());
     QVERIFY(services_->saveDialogs.empty());
+#endif
 }
 
 // After the report is saved, one box lists the branch lines that joined

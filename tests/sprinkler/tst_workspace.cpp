@@ -11,6 +11,7 @@
 #include "sprinkler/gui/segment_table_view.h"
 #include "sprinkler/gui/sprinkler_page.h"
 #include "ui/qt_window_services.h"
+#include "sprinkler/files/gbk_codec.h"
 #include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
@@ -25,7 +26,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -414,7 +414,7 @@ void TestWorkspace::computesAsThePageDoes()
 
     // Computing again names the report last exported, and shows it as written.
     workspace_->compute();
-    QString expected = QStringDecoder("GBK").decode(golden);
+    QString expected = QString::fromStdString(sprinkler::gbkToUtf8(golden.toStdString()).value());
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     expected.chop(1);
     QCOMPARE(workspace_->report()->lines().join('\n'), expected);
@@ -532,9 +532,10 @@ void TestWorkspace::newSaveAndReopenGiveTheSameText()
     QVERIFY(reopened.openFile());
     QCOMPARE(reopened.editor()->toPlainText(), text);
     QVERIFY(!reopened.editor()->document()->isModified());
-    // Saved again unchanged, the file is the same.
+    // Saved again unchanged, the file is the same. (Windows replaces no file
+    // that is held open.)
+    saved.close();
     QVERIFY(reopened.save());
-    QVERIFY(saved.seek(0));
     QFile again(QStringLiteral("new.txt"));
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), bytes);

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "ui/form_builder.h"
 #include "numeric/number_text.h"
+#include "tests/support/platform_fonts.h"
 #include "tests/support/scripted_services.h"
 
 #include <QFontInfo>
@@ -271,6 +272,7 @@ void TestStorm::gridTakesTheFocusByTabInItsPlace()
 // a scroll bar that reaches the last line, and every line is seen whole.
 void TestStorm::memoScrollsToItsLastLine()
 {
+    HC_SKIP_WITHOUT_REAL_FONTS();
     QCOMPARE(page->Memo2->geometry(), QRect(320, 36, 273, 136));
     QCOMPARE(QFontInfo(page->Memo2->font()).pixelSize(), 14);
     QVERIFY(page->Memo2->isReadOnly());

@@ -1,6 +1,7 @@
 #include "pdf_text_map.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace book {
@@ -242,6 +243,56 @@ std::size_t streamData(std::string_view pdf, std::size_t at)
     return std::string_view::npos;
 }
 
+// The number of the object whose stream keyword is at `at`, from the
+// "N G obj" that opens it; empty when none can be read.
+std::string_view objectNumber(std::string_view pdf, std::size_t at)
+{
+    const std::size_t obj = pdf.rfind(" obj", at);
+    if (obj == std::string_view::npos) return {};
+    std::size_t first = obj;
+    const auto skipBack = [&](auto test) {
+        while (first > 0 && test(pdf[first - 1])) --first;
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    skipBack(isDigit);  // the generation
+    skipBack(isPdfSpace);
+    const std::size_t last = first;
+    skipBack(isDigit);
+    return pdf.substr(first, last - first);
+}
+
+// The base font name of the font whose dictionary names object `number` as
+// its ToUnicode CMap, without the subset tag ("ABCDEF+"); empty when no font
+// names it.
+std::string_view fontOfCMap(std::string_view pdf, std::string_view number)
+{
+    if (number.empty()) return {};
+    const std::string reference = std::string("/ToUnicode ") + std::string(number) + " 0 R";
+    const std::size_t named = pdf.find(reference);
+    if (named == std::string_view::npos) return {};
+    const std::size_t baseFont = pdf.rfind("/BaseFont", named);
+    const std::size_t objectEnd = pdf.rfind("endobj", named);
+    if (baseFont == std::string_view::npos || (objectEnd != std::string_view::npos && objectEnd > baseFont)) return {};
+    std::size_t first = pdf.find('/', baseFont + 1);
+    if (first == std::string_view::npos) return {};
+    ++first;
+    std::size_t last = first;
+    while (last < pdf.size() && !isPdfSpace(pdf[last]) && std::string_view("/<>[]()").find(pdf[last]) == std::string_view::npos)
+        ++last;
+    std::string_view name = pdf.substr(first, last - first);
+    if (const std::size_t plus = name.find('+'); plus != std::string_view::npos) name.remove_prefix(plus + 1);
+    return name;
+}
+
+// The radicals and variants above are how the Noto CJK faces (Noto Serif
+// CJK, Noto Sans CJK, Noto Sans Mono CJK) share their glyphs; another face,
+// such as Windows' SimSun, may draw a radical with a glyph of its own, which
+// must keep its name.
+bool madeForFont(std::string_view baseFont)
+{
+    return baseFont.starts_with("Noto") && baseFont.find("CJK") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::size_t nameGlyphsByIdeographs(std::span<char> pdf)
@@ -255,7 +306,8 @@ std::size_t nameGlyphsByIdeographs(std::span<char> pdf)
         if (data == std::string_view::npos || text.substr(data, CMapStart.size()) != CMapStart) continue;
         const std::size_t end = text.find(EndStream, data);
         if (end == std::string_view::npos) break;
-        rewritten += CMapRewriter(pdf, data + CMapStart.size(), end).rewriteSections();
+        if (madeForFont(fontOfCMap(text, objectNumber(text, at))))
+            rewritten += CMapRewriter(pdf, data + CMapStart.size(), end).rewriteSections();
         at = end + EndStream.size();
     }
     return rewritten;

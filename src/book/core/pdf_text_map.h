@@ -11,7 +11,8 @@ namespace book {
 // its ideograph (生, 页), the sans faces a few rare variants too (㬵 as 胶),
 // and the PDF writer names each glyph in a font's ToUnicode CMap by the lowest
 // code point that maps to it: the radical or the variant. This rewrites,
-// inside every ToUnicode CMap of `pdf`, each such code point named as a
+// inside every ToUnicode CMap of `pdf` that belongs to a Noto CJK face (the
+// faces whose glyphs these are), each such code point named as a
 // glyph's text by its ideograph, in place and with the same length, so that no
 // object offset, stream length or cross-reference entry moves. The glyph codes
 // and every other stream stay as they are. Returns the number of code points

@@ -37,7 +37,7 @@ QString qText(const std::string& text)
 QString monospaceFamily()
 {
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Noto Sans Mono CJK SC", "Noto Sans CJK SC"})
+    for (const char* family : {"NSimSun", "SimSun", "Noto Sans Mono CJK SC", "Noto Sans CJK SC"})
         if (families.contains(QLatin1String(family))) return QLatin1String(family);
     return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
@@ -294,7 +294,7 @@ bool exportHtml(const BookDocument& document, const QString& fileName, QString* 
 QString bodyFontFamily()
 {
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"Noto Serif CJK SC", "Noto Sans CJK SC"})
+    for (const char* family : {"SimSun", "Noto Serif CJK SC", "SimHei", "Noto Sans CJK SC"})
         if (families.contains(QLatin1String(family))) return QLatin1String(family);
     return QGuiApplication::font().family();
 }

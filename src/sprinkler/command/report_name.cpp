@@ -67,6 +67,12 @@ std::string shownReportName(const std::string& name)
     for (char& c : shown) {
         if (c == '/') c = '\\';
     }
+    // Windows drops the dots and blanks that end a file name ("r." is
+    // written as "r"): the line names the file really written.
+    const std::size_t lastPart = shown.find_last_of("\\:") + 1;
+    const std::size_t kept = shown.find_last_not_of(". ");
+    const bool onlyDots = kept == std::string::npos || kept < lastPart;
+    if (!onlyDots) shown.erase(kept + 1);
 #endif
     return shown;
 }

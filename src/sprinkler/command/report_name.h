@@ -16,7 +16,8 @@ std::string withReportExtension(std::string name);
 // The name as the report's first line shows it after "结果保存在：": in the
 // system's own separators, and as UTF-8 text, each byte that is not part of
 // valid UTF-8, and each control character (a line feed, a tab), shown as
-// U+FFFD.
+// U+FFFD. On Windows, without the dots and blanks that end it, which Windows
+// drops from the name of the file it writes.
 std::string shownReportName(const std::string& name);
 
 }  // namespace sprinkler

@@ -1,4 +1,5 @@
 #include "data_editor_view.h"
+#include "ui/form_builder.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -78,7 +79,8 @@ DataEditor::DataEditor(QWidget* parent)
 {
     setObjectName(QStringLiteral("DataEditor"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
+    QFont mono;
+    mono.setFamilies(form::fixedColumnFamilies());
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(13);
     setFont(mono);

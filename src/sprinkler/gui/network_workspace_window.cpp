@@ -1,4 +1,5 @@
 #include "network_workspace_window.h"
+#include "ui/form_builder.h"
 
 #include "path_bytes.h"
 #include "data_editor_view.h"
@@ -140,7 +141,8 @@ void NetworkWorkspace::buildWindow()
     table_ = new SegmentTable;
     report_ = new ReportView;
     report_->setObjectName(QStringLiteral("WorkspaceReport"));
-    QFont reportFont(QStringLiteral("Noto Sans Mono CJK SC"));
+    QFont reportFont;
+    reportFont.setFamilies(form::fixedColumnFamilies());
     reportFont.setPixelSize(12);
     report_->setFont(reportFont);
     auto* tabs = new QTabWidget;

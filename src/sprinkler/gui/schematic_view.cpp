@@ -32,7 +32,8 @@ QPointF pointOf(SchematicPoint p)
 
 QFont labelFont(double size, bool bold)
 {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setBold(bold);
     return font;
