@@ -223,6 +223,7 @@ private slots:
     void formsReportOfNetworkWithoutSegments();
     void failsReportForOperatingAreaZero();
     void formsFiguresAsTheGeneralText();
+    void formsRowsAsTheGeneralTexts();
 
     void handlesMillionDeepNetwork();
 
@@ -924,6 +925,64 @@ void TestSprinkler::formsFiguresAsTheGeneralText()
                                          .arg(QString::fromLatin1(expected.data(), expected.size()))));
             }
         }
+    }
+}
+
+// A row written field by field in its place gives the general texts
+// centred one after another, whatever the figures: random segments with
+// figures of every size and sign, fields that outgrow their width, node
+// numbers at the ends of their range, values only the general way writes.
+void TestSprinkler::formsRowsAsTheGeneralTexts()
+{
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-4, 17);
+    std::uniform_int_distribution<int> pick(0, 15);
+    const auto figure = [&] {
+        switch (pick(random)) {
+        case 0: return 0.0;
+        case 1: return -0.0;
+        case 2: return 1e300;
+        case 3: return -std::pow(10.0, exponent(random));
+        case 4: return static_cast<double>(pick(random)) + 0.005;
+        default: return std::pow(10.0, exponent(random));
+        }
+    };
+    const auto node = [&] {
+        switch (pick(random)) {
+        case 0: return std::numeric_limits<std::int32_t>::min();
+        case 1: return std::numeric_limits<std::int32_t>::max();
+        case 2: return -pick(random);
+        default: return static_cast<std::int32_t>(std::pow(10.0, exponent(random) / 2));
+        }
+    };
+    const auto centred = [](std::string text, int width) {
+        CenterText(text, width);
+        return text;
+    };
+    const auto fixed = [&](numeric::Real value) { return numeric::fixedText(value, 1, 2); };
+    for (int i = 0; i < 100'000; ++i) {
+        Tjd s;
+        s.StartNode = node();
+        s.EndNode = node();
+        s.StartPressure = figure();
+        s.SprinklerK = figure();
+        s.NodeFlow = figure();
+        s.PipeFlow = figure();
+        s.PipeLength = figure();
+        s.EquivalentLength = figure();
+        s.NominalDiameter = node();
+        s.Gradient = figure();
+        s.Velocity = figure();
+        s.Loss = figure();
+        const std::string expected =
+            centred(numeric::integerText(s.StartNode), 4) + centred(numeric::integerText(s.EndNode), 4) +
+            centred(fixed(s.StartPressure), 10) + centred(numeric::fixedText(s.SprinklerK, 2, 0), 4) +
+            centred(fixed(s.NodeFlow), 9) + centred(fixed(s.PipeFlow), 9) + centred(fixed(s.PipeLength), 8) +
+            centred(fixed(s.EquivalentLength), 8) + centred(numeric::integerText(s.NominalDiameter), 8) +
+            centred(fixed(s.Gradient), 8) + centred(fixed(s.Velocity), 8) + centred(fixed(s.Loss), 6) +
+            centred(fixed(static_cast<numeric::Real>(s.StartPressure) + s.Loss), 8);
+        const std::string row = SegmentRow(s);
+        if (row != expected) QFAIL(qPrintable(QString::fromStdString("\n" + row + "\n" + expected)));
     }
 }
 
