@@ -10,8 +10,10 @@
 #include "sprinkler/result_report.h"
 #include "sprinkler/text_files.h"
 
+#include "numeric/checked_math.h"
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "supply/pipe_catalogue.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -214,6 +216,7 @@ private slots:
     void solvesNetworkWithoutSegments();
     void takesInletFiguresFromInlet_data();
     void takesInletFiguresFromInlet();
+    void storesGradientAsThroughLogarithms();
 
     void centresTexts_data();
     void centresTexts();
@@ -788,6 +791,48 @@ void TestSprinkler::takesInletFiguresFromInlet()
     QCOMPARE(solution.InletPressure, inlet.StartPressure + inlet.Loss);
     const Tjd& largest = firstOfLargestFlow(network.MainLine);
     QVERIFY(solution.InletPressure > largest.StartPressure + largest.Loss + 1);
+}
+
+// The stored gradient is the double of the gradient through logarithms for
+// every flow, however close that lies to the midway point between two
+// doubles: flows of every magnitude a network has and beyond it, the sizes
+// of the steel table and odd ones; and the same fault for flows of zero or
+// less.
+void TestSprinkler::storesGradientAsThroughLogarithms()
+{
+    std::vector<numeric::Real> powers;
+    for (const int size : {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 1, 3, 7000, 123456})
+        powers.push_back(numeric::expLnPower(static_cast<numeric::Real>(supply::SteelCalcDiameter(size)) / 1000, 5.3L));
+    std::vector<double> flows{0.0,  -0.0, -1.0, -1e-300, 5e-324, 1e-300, 1e-27, 1e-26, 1e33, 1e34,
+                              1e150, 1e300, 1.0,  1.33,    5.900726184290079};
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_real_distribution<double> usual(0.05, 200);
+    for (int i = 0; i < 300'000; ++i) {
+        flows.push_back(std::pow(10.0, exponent(random)));
+        flows.push_back(usual(random));
+    }
+    // The double, or the fault as its kind.
+    const auto outcome = [](auto gradient) -> std::pair<double, int> {
+        try {
+            return {gradient(), -1};
+        } catch (const numeric::FloatFault& fault) {
+            return {0, static_cast<int>(fault.kind())};
+        }
+    };
+    for (const numeric::Real power : powers) {
+        for (const double q : flows) {
+            const auto expected = outcome([&] { return numeric::toDouble(HydraulicGradient(q, power)); });
+            const auto stored = outcome([&] { return StoredGradient(q, power); });
+            if (stored != expected)
+                QFAIL(qPrintable(QStringLiteral("q %1: %2 (fault %3), not %4 (fault %5)")
+                                     .arg(q, 0, 'g', 17)
+                                     .arg(stored.first, 0, 'g', 17)
+                                     .arg(stored.second)
+                                     .arg(expected.first, 0, 'g', 17)
+                                     .arg(expected.second)));
+        }
+    }
 }
 
 // ---- Report --------------------------------------------------------------
