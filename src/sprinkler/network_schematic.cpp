@@ -16,8 +16,6 @@ using namespace sprinkler;
 
 namespace {
 
-// Labels are left out below this many pixels of text height.
-constexpr double SmallestLabel = 5;
 constexpr double LegendHeight = 30;
 
 QColor colourOf(std::uint32_t rgb)
@@ -167,7 +165,7 @@ void NetworkSchematic::paintDrawing(QPainter& painter, const QRectF& visible, do
         painter.setPen(QPen(colourOf(pipe.colour), std::max(pipe.width, thinnest), Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(pointOf(pipe.from), pointOf(pipe.to));
     }
-    if (scale * 6 < 1.5) return;  // node marks vanish into the pipes
+    if (!showsNodeMarks(scale)) return;
     for (const DrawnCircle& circle : drawing_.circles) {
         const QPointF c = pointOf(circle.centre);
         if (!visible.intersects(QRectF(c.x() - circle.radius, c.y() - circle.radius, 2 * circle.radius, 2 * circle.radius)))
@@ -177,7 +175,7 @@ void NetworkSchematic::paintDrawing(QPainter& painter, const QRectF& visible, do
         painter.drawEllipse(c, circle.radius, circle.radius);
     }
     painter.setBrush(Qt::NoBrush);
-    if (scale * 11 < SmallestLabel) return;
+    if (!showsLabels(scale)) return;
     for (const DrawnText& text : drawing_.texts) {
         const QRectF room = boundsOf(text);
         if (!visible.intersects(room)) continue;
@@ -275,7 +273,7 @@ void NetworkSchematic::resizeEvent(QResizeEvent* event)
 bool NetworkSchematic::exportPng(const QString& path) const
 {
     // A very large network is drawn smaller, so that the image stays within memory.
-    const double scale = std::min(1.0, std::sqrt(64e6 / std::max(1.0, drawing_.width * (drawing_.height + LegendHeight))));
+    const double scale = exportScale(drawing_.width, drawing_.height + LegendHeight);
     QImage image(QSize(int(std::ceil(drawing_.width * scale)), int(std::ceil((drawing_.height + LegendHeight) * scale))),
                  QImage::Format_RGB32);
     if (image.isNull()) return false;
