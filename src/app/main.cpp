@@ -1,26 +1,13 @@
 #include "Unit1.h"
-
-#include "ui/qt_translation.h"
-#include "ui/window_services.h"
+#include "start_up.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QScreen>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("hydrocalc"));
-    // The settings (the file dialogs' folders) live under this name.
-    QApplication::setOrganizationName(QStringLiteral("hydrocalc"));
-    QApplication::setApplicationVersion(QStringLiteral(HYDROCALC_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.hydrocalc.Hydrocalc"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
-    form::installQtChinese(application);
+    prepareApplication(application);
     TForm1 window;
-    window.show();
-    // Centred on the screen when first shown.
-    if (const QScreen* screen = window.screen()) window.move(screen->availableGeometry().center() - window.rect().center());
-    window.activateWindow();
+    showMainWindow(window);
     return QApplication::exec();
 }
