@@ -7,17 +7,12 @@
 // (user and system) of the process, which a busy machine disturbs less.
 //
 //   cli-bench [rounds]      default: 201
-#include <algorithm>
-#include <chrono>
+#include "process_figures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,39 +24,13 @@ struct Case {
     std::vector<double> processorMilliseconds = {};
 };
 
-struct Timing {
-    double wall;       // ms, from fork to the end of wait; negative when the run failed
-    double processor;  // ms of user and system time of the child
-};
-
 // One run; a program that does not end with status 0 has failed.
-Timing timedRun(const Case& run)
+bench::ProcessTiming timedRun(const Case& run)
 {
-    std::vector<char*> argv{const_cast<char*>(run.program.c_str())};
-    for (const std::string& argument : run.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execv(run.program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const auto ms = [](const timeval& time) { return time.tv_sec * 1e3 + time.tv_usec / 1e3; };
-    const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return {succeeded ? elapsed.count() : -1, ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return bench::timedProcess(run.program, run.arguments);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 
@@ -83,8 +52,8 @@ int main(int argc, char* argv[])
     for (Case& run : cases) timedRun(run);  // the files in the page cache
     for (int round = 0; round < rounds; ++round) {
         for (Case& run : cases) {
-            const Timing timing = timedRun(run);
-            if (timing.wall < 0) {
+            const bench::ProcessTiming timing = timedRun(run);
+            if (!timing.succeeded) {
                 std::fprintf(stderr, "cli-bench: %s failed\n", run.name.c_str());
                 return 1;
             }

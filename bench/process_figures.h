@@ -5,7 +5,9 @@
 // own.
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,19 @@ long residentKilobytes();
 long peakKilobytes();
 // User and system time so far, in seconds.
 double processorSeconds();
+
+// A program run as a process of its own (fork, exec, wait), its standard
+// output and standard error to /dev/null: the wall clock from fork to the end of wait and the
+// child's user and system time, in milliseconds.
+struct ProcessTiming {
+    double wall = 0;
+    double processor = 0;
+    bool succeeded = false;  // ended with status 0
+};
+ProcessTiming timedProcess(const std::string& program, const std::vector<std::string>& arguments);
+
+// The middle value (the upper of the two middle ones for an even count).
+double median(std::vector<double> values);
 
 // Runs `measure` in a child process and hands the figures it returns back
 // through a pipe. False when the child failed or sent nothing; a fault in the

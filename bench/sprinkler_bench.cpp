@@ -9,6 +9,7 @@
 //                                              clustered, repeated-junction,
 //                                              single-junction
 //   sprinkler-bench --data-file PATH SEGMENTS [--shape S]   only writes a file
+//   sprinkler-bench --runs N ...               each figure the median of N runs
 //   sprinkler-bench --command 'PROGRAM ARGS' [--shape S] [SEGMENTS...]
 //                                              times a program on the file:
 //                                              {} in ARGS stands for its path
@@ -171,29 +172,48 @@ void printHeading(bool command)
                 "x floor", "wall", "x wall", "read", "solve", "report", "ns/seg", "peak B/seg", "report");
 }
 
-bool runOne(NetworkShape shape, long long wanted, const std::filesystem::path& folder, const std::string& command)
+// The run of the median processor time of several, by the figure `of`.
+template <class Of>
+RunFigures medianRun(std::vector<RunFigures> runs, Of of)
+{
+    std::sort(runs.begin(), runs.end(), [&](const RunFigures& a, const RunFigures& b) { return of(a) < of(b); });
+    return runs[runs.size() / 2];
+}
+
+bool runOne(NetworkShape shape, long long wanted, const std::filesystem::path& folder, const std::string& command,
+            int runs)
 {
     const std::filesystem::path dataFile = folder / "network.txt";
     const long long segments = bench::writeNetworkFile(dataFile.string(), shape, wanted);
     const std::string name(bench::shapeName(shape));
     RunFigures figures;
     if (!command.empty()) {
-        RunFigures floor;
-        const bool floorRan = inChild(
-            [&] {
-                RunFigures f;
-                const Clock start = now();
-                bench::parseNumbersFloor(dataFile.string());
-                f.floor = since(start);
-                f.ok = true;
-                return f;
-            },
-            floor);
-        const std::optional<RunFigures> run = timeCommand(commandFor(command, dataFile.string()));
-        if (!floorRan || !run) {
-            std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
-            return false;
+        // The floor and the program in turn, so that a busy moment of the
+        // shared machine falls on both alike; the medians of their runs.
+        std::vector<RunFigures> floors;
+        std::vector<RunFigures> programs;
+        for (int i = 0; i < runs; ++i) {
+            RunFigures floorRun;
+            const bool floorRan = inChild(
+                [&] {
+                    RunFigures f;
+                    const Clock start = now();
+                    bench::parseNumbersFloor(dataFile.string());
+                    f.floor = since(start);
+                    f.ok = true;
+                    return f;
+                },
+                floorRun);
+            const std::optional<RunFigures> programRun = timeCommand(commandFor(command, dataFile.string()));
+            if (!floorRan || !programRun) {
+                std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
+                return false;
+            }
+            floors.push_back(floorRun);
+            programs.push_back(*programRun);
         }
+        const RunFigures floor = medianRun(floors, [](const RunFigures& f) { return f.floor.processor; });
+        const std::optional<RunFigures> run = medianRun(programs, [](const RunFigures& f) { return f.total.processor; });
         const double perSegment = run->total.processor / static_cast<double>(segments);
         std::printf("%-18s %9lld %8.3f %8.3f %7.1f %8.3f %7.1f %10.0f %10.0f %s\n", name.c_str(), segments,
                     floor.floor.processor, run->total.processor, run->total.processor / floor.floor.processor,
@@ -202,10 +222,18 @@ bool runOne(NetworkShape shape, long long wanted, const std::filesystem::path& f
                     run->ok ? "exit 0" : "FAILED");
         return run->ok;
     }
-    if (!inChild([&] { return libraryPath(dataFile, segments); }, figures)) {
-        std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
-        return false;
+    std::vector<RunFigures> libraryRuns;
+    for (int i = 0; i < runs; ++i) {
+        if (!inChild([&] { return libraryPath(dataFile, segments); }, figures)) {
+            std::printf("%-18s %9lld   failed\n", name.c_str(), segments);
+            return false;
+        }
+        libraryRuns.push_back(figures);
     }
+    // The floor's and the path's medians, each of its own runs.
+    figures = medianRun(libraryRuns, [](const RunFigures& f) { return f.total.processor; });
+    const RunFigures floorMedian = medianRun(libraryRuns, [](const RunFigures& f) { return f.floor.processor; });
+    figures.floor = floorMedian.floor;
     const double perSegment = figures.total.processor / static_cast<double>(segments);
     const double peakBytes = static_cast<double>(figures.peakKilobytes - figures.baselineKilobytes) * 1024;
     std::printf("%-18s %9lld %8.3f %8.3f %7.1f %8.3f %7.1f %7.3f %7.3f %7.3f %8.0f %10.0f %9s\n", name.c_str(),
@@ -220,7 +248,7 @@ bool runOne(NetworkShape shape, long long wanted, const std::filesystem::path& f
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: sprinkler-bench [--shape S] [--command 'PROGRAM ARGS'] [SEGMENTS...]\n"
+                 "usage: sprinkler-bench [--shape S] [--runs N] [--command 'PROGRAM ARGS'] [SEGMENTS...]\n"
                  "       sprinkler-bench --data-file PATH SEGMENTS [--shape S]\n");
     return 2;
 }
@@ -233,6 +261,7 @@ int main(int argc, char* argv[])
     std::string command;
     std::string dataFile;
     std::vector<long long> sizes;
+    int repeats = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--shape" && i + 1 < argc) {
@@ -241,6 +270,8 @@ int main(int argc, char* argv[])
             shape = named;
         } else if (argument == "--command" && i + 1 < argc) {
             command = argv[++i];
+        } else if (argument == "--runs" && i + 1 < argc) {
+            repeats = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--data-file" && i + 1 < argc) {
             dataFile = argv[++i];
         } else if (!argument.empty() && argument.find_first_not_of("0123456789") == std::string::npos) {
@@ -276,7 +307,7 @@ int main(int argc, char* argv[])
     const std::filesystem::path folder(folderTemplate);
     printHeading(!command.empty());
     bool allRan = true;
-    for (const auto& [runShape, size] : runs) allRan = runOne(runShape, size, folder, command) && allRan;
+    for (const auto& [runShape, size] : runs) allRan = runOne(runShape, size, folder, command, repeats) && allRan;
     std::filesystem::remove_all(folder);
     return allRan ? 0 : 1;
 }

@@ -7,37 +7,6 @@
 
 namespace numeric {
 
-Real checked(Real value)
-{
-    if (std::isnan(value)) raise(FloatFaultKind::InvalidOperation);
-    if (std::isinf(value)) raise(FloatFaultKind::Overflow);
-    return value;
-}
-
-Real checkedMul(Real a, Real b)
-{
-    return checked(a * b);
-}
-
-Real checkedDiv(Real a, Real b)
-{
-    if (b == 0) raise(a == 0 ? FloatFaultKind::InvalidOperation : FloatFaultKind::DivisionByZero);
-    return checked(a / b);
-}
-
-Real checkedSqrt(Real x)
-{
-    if (x < 0) raise(FloatFaultKind::InvalidOperation);
-    return std::sqrt(x);
-}
-
-Real checkedLn(Real x)
-{
-    if (x == 0) raise(FloatFaultKind::DivisionByZero);
-    if (x < 0) raise(FloatFaultKind::InvalidOperation);
-    return std::log(x);
-}
-
 Real checkedLog10(Real x)
 {
     if (x == 0) raise(FloatFaultKind::DivisionByZero);
@@ -45,22 +14,10 @@ Real checkedLog10(Real x)
     return std::log10(x);
 }
 
-Real checkedExp(Real x)
-{
-    return checked(std::exp(x));
-}
-
 Real checkedArcCos(Real x)
 {
     const Real root = checkedSqrt(1 - x * x);
     return std::atan2(root, x);
-}
-
-double toDouble(Real x)
-{
-    const double narrowed = static_cast<double>(checked(x));
-    if (std::isinf(narrowed)) raise(FloatFaultKind::Overflow);
-    return narrowed;
 }
 
 namespace {
@@ -90,11 +47,6 @@ Real realPower(Real x, Real y)
     if (x == 0 && y > 0) return 0;
     if (std::trunc(y) == y && std::fabs(y) <= 2147483647.0L) return intPower(x, static_cast<long long>(y));
     return expLnPower(x, y);
-}
-
-Real expLnPower(Real x, Real y)
-{
-    return checkedExp(checkedMul(y, checkedLn(x)));
 }
 
 }  // namespace numeric

@@ -10,8 +10,10 @@
 #include "sprinkler/core/result_report.h"
 #include "sprinkler/files/text_files.h"
 
+#include "numeric/checked_math.h"
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "supply/pipe_catalogue.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -215,6 +217,7 @@ private slots:
     void solvesNetworkWithoutSegments();
     void takesInletFiguresFromInlet_data();
     void takesInletFiguresFromInlet();
+    void storesGradientAsThroughLogarithms();
 
     void centresTexts_data();
     void centresTexts();
@@ -224,6 +227,7 @@ private slots:
     void formsReportOfNetworkWithoutSegments();
     void failsReportForOperatingAreaZero();
     void formsFiguresAsTheGeneralText();
+    void formsRowsAsTheGeneralTexts();
 
     void handlesMillionDeepNetwork();
 
@@ -810,6 +814,48 @@ void TestSprinkler::takesInletFiguresFromInlet()
     QVERIFY(solution.InletPressure > largest.StartPressure + largest.Loss + 1);
 }
 
+// The stored gradient is the double of the gradient through logarithms for
+// every flow, however close that lies to the midway point between two
+// doubles: flows of every magnitude a network has and beyond it, the sizes
+// of the steel table and odd ones; and the same fault for flows of zero or
+// less.
+void TestSprinkler::storesGradientAsThroughLogarithms()
+{
+    std::vector<numeric::Real> powers;
+    for (const int size : {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 1, 3, 7000, 123456})
+        powers.push_back(numeric::expLnPower(static_cast<numeric::Real>(supply::SteelCalcDiameter(size)) / 1000, 5.3L));
+    std::vector<double> flows{0.0,  -0.0, -1.0, -1e-300, 5e-324, 1e-300, 1e-27, 1e-26, 1e33, 1e34,
+                              1e150, 1e300, 1.0,  1.33,    5.900726184290079};
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_real_distribution<double> usual(0.05, 200);
+    for (int i = 0; i < 300'000; ++i) {
+        flows.push_back(std::pow(10.0, exponent(random)));
+        flows.push_back(usual(random));
+    }
+    // The double, or the fault as its kind.
+    const auto outcome = [](auto gradient) -> std::pair<double, int> {
+        try {
+            return {gradient(), -1};
+        } catch (const numeric::FloatFault& fault) {
+            return {0, static_cast<int>(fault.kind())};
+        }
+    };
+    for (const numeric::Real power : powers) {
+        for (const double q : flows) {
+            const auto expected = outcome([&] { return numeric::toDouble(HydraulicGradient(q, power)); });
+            const auto stored = outcome([&] { return StoredGradient(q, power); });
+            if (stored != expected)
+                QFAIL(qPrintable(QStringLiteral("q %1: %2 (fault %3), not %4 (fault %5)")
+                                     .arg(q, 0, 'g', 17)
+                                     .arg(stored.first, 0, 'g', 17)
+                                     .arg(stored.second)
+                                     .arg(expected.first, 0, 'g', 17)
+                                     .arg(expected.second)));
+        }
+    }
+}
+
 // ---- Report --------------------------------------------------------------
 
 void TestSprinkler::centresTexts_data()
@@ -945,6 +991,64 @@ void TestSprinkler::formsFiguresAsTheGeneralText()
                                          .arg(QString::fromLatin1(expected.data(), expected.size()))));
             }
         }
+    }
+}
+
+// A row written field by field in its place gives the general texts
+// centred one after another, whatever the figures: random segments with
+// figures of every size and sign, fields that outgrow their width, node
+// numbers at the ends of their range, values only the general way writes.
+void TestSprinkler::formsRowsAsTheGeneralTexts()
+{
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-4, 17);
+    std::uniform_int_distribution<int> pick(0, 15);
+    const auto figure = [&] {
+        switch (pick(random)) {
+        case 0: return 0.0;
+        case 1: return -0.0;
+        case 2: return 1e300;
+        case 3: return -std::pow(10.0, exponent(random));
+        case 4: return static_cast<double>(pick(random)) + 0.005;
+        default: return std::pow(10.0, exponent(random));
+        }
+    };
+    const auto node = [&] {
+        switch (pick(random)) {
+        case 0: return std::numeric_limits<std::int32_t>::min();
+        case 1: return std::numeric_limits<std::int32_t>::max();
+        case 2: return -pick(random);
+        default: return static_cast<std::int32_t>(std::pow(10.0, exponent(random) / 2));
+        }
+    };
+    const auto centred = [](std::string text, int width) {
+        CenterText(text, width);
+        return text;
+    };
+    const auto fixed = [&](numeric::Real value) { return numeric::fixedText(value, 1, 2); };
+    for (int i = 0; i < 100'000; ++i) {
+        Tjd s;
+        s.StartNode = node();
+        s.EndNode = node();
+        s.StartPressure = figure();
+        s.SprinklerK = figure();
+        s.NodeFlow = figure();
+        s.PipeFlow = figure();
+        s.PipeLength = figure();
+        s.EquivalentLength = figure();
+        s.NominalDiameter = node();
+        s.Gradient = figure();
+        s.Velocity = figure();
+        s.Loss = figure();
+        const std::string expected =
+            centred(numeric::integerText(s.StartNode), 4) + centred(numeric::integerText(s.EndNode), 4) +
+            centred(fixed(s.StartPressure), 10) + centred(numeric::fixedText(s.SprinklerK, 2, 0), 4) +
+            centred(fixed(s.NodeFlow), 9) + centred(fixed(s.PipeFlow), 9) + centred(fixed(s.PipeLength), 8) +
+            centred(fixed(s.EquivalentLength), 8) + centred(numeric::integerText(s.NominalDiameter), 8) +
+            centred(fixed(s.Gradient), 8) + centred(fixed(s.Velocity), 8) + centred(fixed(s.Loss), 6) +
+            centred(fixed(static_cast<numeric::Real>(s.StartPressure) + s.Loss), 8);
+        const std::string row = SegmentRow(s);
+        if (row != expected) QFAIL(qPrintable(QString::fromStdString("\n" + row + "\n" + expected)));
     }
 }
 

@@ -162,6 +162,7 @@ private slots:
     void laysOutCrossMainsWithoutCrossings();
     void laysOutDeepNestingWithoutRecursion();
     void svgHoldsEveryNodeNumberAndPressure();
+    void svgOfLargeNetworkHoldsWhatItsScaleShows();
     void matchesSegmentsToTheirNumbers();
     void warnsOfWhatTheCalculationPassesOver();
 
@@ -316,6 +317,39 @@ void TestWorkspace::svgHoldsEveryNodeNumberAndPressure()
     QVERIFY(svg.contains(QStringLiteral(">5.90L/s</text>")));
     QVERIFY(svg.contains(QStringLiteral(">K80</text>")));
     QVERIFY(svg.contains(QStringLiteral("最不利点至入口")));
+}
+
+// A main line of twenty thousand sprinklers is drawn 2.6 million pixels wide:
+// its SVG is sized at the export's scale, as the PNG is, and like the PNG
+// it leaves out the labels, too small to read there, but keeps every pipe
+// and every sprinkler.
+void TestWorkspace::svgOfLargeNetworkHoldsWhatItsScaleShows()
+{
+    constexpr int segments = 20'000;
+    std::string text = "10 1000\r\n1";
+    for (int k = 1; k <= segments; ++k) text += " 0.01 150 3 1 " + std::to_string(k + 1);
+    const Laid laid = layOut(text + "\r\n");
+    const std::string svg = schematicSvg(laid.layout);
+    const SchematicDrawing drawing = drawSchematic(laid.layout);
+    const double scale = exportScale(drawing.width, drawing.height + 34);
+    QVERIFY(!showsLabels(scale));
+    QVERIFY(showsNodeMarks(scale));
+    const auto count = [&](std::string_view part) {
+        std::size_t found = 0;
+        for (std::size_t at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) ++found;
+        return found;
+    };
+    QCOMPARE(count("<text"), std::size_t(7));  // the legend's
+    QCOMPARE(count("<circle"), drawing.circles.size());
+    // A line of a path starts with M.
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find(" d=\""); at != std::string::npos; at = svg.find(" d=\"", at + 1)) {
+        const std::size_t end = svg.find('"', at + 4);
+        lines += static_cast<std::size_t>(std::count(svg.begin() + static_cast<std::ptrdiff_t>(at), svg.begin() + static_cast<std::ptrdiff_t>(end), 'M'));
+    }
+    QCOMPARE(lines, drawing.pipes.size() + drawing.halos.size() + VelocityBandCount + 1);
+    const std::size_t width = svg.find("width=\"", svg.find("<svg"));
+    QCOMPARE(std::stod(svg.substr(width + 7, 20)), std::round(drawing.width * scale * 100) / 100);
 }
 
 void TestWorkspace::matchesSegmentsToTheirNumbers()

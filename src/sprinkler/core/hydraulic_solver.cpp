@@ -7,9 +7,14 @@
 #include "supply/pipe_catalogue.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numbers>
+#include <optional>
 
 namespace sprinkler {
 
@@ -60,14 +65,9 @@ private:
     std::array<Entry, 64> entries_{};
 };
 
-// Hydraulic gradient in mH2O per m of a flow q (L/s) in water-and-gas steel
-// pipe: the formula of the supply page's steel row, 17.36 (q/1000)^2 /
-// (d/1000)^5.3 in Pa per m (supply::SupplyPipeCatalogue), here with 1 mH2O
-// taken as 10 kPa, hence 0.001736. The flow's power goes through logarithms
-// as well, so a flow of zero or less is a fault, never a value.
 Real hydraulicGradient(Real q, const PipeSize& pipe)
 {
-    return checkedDiv(0.001736L * expLnPower(q / 1000, 2), pipe.diameterPower);
+    return HydraulicGradient(q, pipe.diameterPower);
 }
 
 // Mean velocity in m/s of a flow q (L/s).
@@ -168,7 +168,7 @@ struct PressurePass : WalkVisitor {
         const PipeSize& pipe = sizes.of(segment.NominalDiameter);
         segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
         segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
-        segment.Gradient = toDouble(hydraulicGradient(segment.PipeFlow, pipe));
+        segment.Gradient = StoredGradient(segment.PipeFlow, pipe.diameterPower);
         segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
         segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
         segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
@@ -203,6 +203,65 @@ struct ScalePass : WalkVisitor {
 };
 
 }  // namespace
+
+Real HydraulicGradient(Real q, Real diameterPower)
+{
+    return checkedDiv(0.001736L * expLnPower(q / 1000, 2), diameterPower);
+}
+
+namespace {
+
+// How far apart, in units in the last place of the extended gradient, the
+// gradient through logarithms and the gradient through the square's product
+// may lie, for a flow ratio x = q/1000 in [2^e, 2^(e+1)). The run-time
+// library's logarithm and exponential are each good to an ulp. An ulp of
+// ln x, doubled, is an error of the exponent 2 ln x of |2 ln x| 2^-63 at
+// most, and so a relative error of the power as large, where |2 ln x| <=
+// 1.4 (|e| + 1): up to 2.8 (|e| + 1) units of the gradient's place, and two
+// more for the exponential itself. The roundings of the square, the
+// constant and the division in either way add five at most. The margin is
+// three times the sum.
+Real gradientMargin(int binaryExponent)
+{
+    return static_cast<Real>(9 * (std::abs(binaryExponent) + 1) + 21);
+}
+
+// The double nearest to the gradient formed from the exact square's
+// product, when that double is also the one nearest to the gradient through
+// logarithms: the extended value stands further than the margin from the
+// midway point between two doubles, where alone the two could round apart.
+std::optional<double> gradientBySquare(double q, Real diameterPower)
+{
+    // Flows of the range a network has; elsewhere, and for the flows of zero
+    // or less that fault, the general way.
+    if (!(q >= 1e-27 && q <= 1e33)) return std::nullopt;
+    const Real x = static_cast<Real>(q) / 1000;
+    const Real gradient = 0.001736L * (x * x) / diameterPower;
+    const double rounded = static_cast<double>(gradient);
+    const auto bits = std::bit_cast<std::uint64_t>(rounded);
+    const std::uint64_t exponentBits = bits & 0x7FF0000000000000ULL;
+    // A power of two has a closer neighbour below; tiny and huge values
+    // have no room for the unit below.
+    constexpr std::uint64_t mantissaBits = (std::uint64_t{1} << 52) - 1;
+    if ((bits & mantissaBits) == 0 || exponentBits <= (std::uint64_t{64} << 52) || exponentBits >= 0x7FE0000000000000ULL)
+        return std::nullopt;
+    const Real unit = std::bit_cast<double>(exponentBits - (std::uint64_t{52} << 52));  // of the double
+    const Real fromMidway = std::fabs(std::fabs(gradient - rounded) - unit / 2);
+    const Real extendedUnit = unit / 2048;
+    // The exponent of x from its double, one too high where that rounded up
+    // to a power of two, which the margin allows for.
+    const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(static_cast<double>(x)) >> 52) & 0x7FF) - 1023;
+    if (!(fromMidway > gradientMargin(exponent) * extendedUnit)) return std::nullopt;
+    return rounded;
+}
+
+}  // namespace
+
+double StoredGradient(double q, Real diameterPower)
+{
+    if (const std::optional<double> bySquare = gradientBySquare(q, diameterPower)) return *bySquare;
+    return toDouble(HydraulicGradient(q, diameterPower));
+}
 
 void ComputeCoefficients(Line& line)
 {

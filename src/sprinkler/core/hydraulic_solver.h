@@ -3,6 +3,7 @@
 #include "network_model.h"
 
 #include "numeric/faults.h"
+#include "numeric/real.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,20 @@ struct SprinklerSolution {
     double TotalFlow = 0;      // L/s, entering the network at the inlet
     double InletPressure = 0;  // mH2O, at the inlet
 };
+
+// Hydraulic gradient in mH2O per m of a flow q (L/s) in water-and-gas steel
+// pipe whose calculation diameter in metres raised to 5.3 is
+// `diameterPower`: the formula of the supply page's steel row, 17.36
+// (q/1000)^2 / (d/1000)^5.3 in Pa per m (supply::SupplyPipeCatalogue), here
+// with 1 mH2O taken as 10 kPa, hence 0.001736. The flow's power goes through
+// logarithms, so a flow of zero or less is a fault, never a value.
+numeric::Real HydraulicGradient(numeric::Real q, numeric::Real diameterPower);
+
+// The same gradient narrowed to double, as the trial solution stores it,
+// exactly numeric::toDouble(HydraulicGradient(q, diameterPower)) and with
+// the same faults, but formed without the logarithm and the exponential
+// wherever the square's own product decides the double (see the source).
+double StoredGradient(double q, numeric::Real diameterPower);
 
 // Pass 1: the characteristic coefficient of every segment of the line and of
 // all branch lines below it, each from the assumed start pressure.

@@ -1,6 +1,7 @@
 #include "report_number_text.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,25 +13,39 @@ namespace {
 using numeric::PowersOfTen;
 using numeric::Real;
 
-// The binary exponent of a normal extended value, as ilogb gives it, read
-// from its sign-and-exponent word.
+// "00" to "99": digits are written two at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The binary exponent of a positive normal extended value, as ilogb gives
+// it, read from the value rounded to double: its bits reach the integer
+// registers without the stall of reading an extended value's bytes back.
+// Rounding changes the exponent only where it carries up to a power of two.
 int binaryExponent(Real magnitude)
 {
-    static_assert(sizeof(Real) >= 10);
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&magnitude) + 8, sizeof signAndExponent);
-    return static_cast<int>(signAndExponent & 0x7FFF) - 16383;
+    const double rounded = static_cast<double>(magnitude);
+    const auto bits = std::bit_cast<std::uint64_t>(rounded);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const bool carriedUp = (bits & ((std::uint64_t{1} << 52) - 1)) == 0 && static_cast<Real>(rounded) > magnitude;
+    return carriedUp ? exponent - 1 : exponent;
 }
 
-// A whole number below 2^63 held in extended precision, as an integer,
-// taken from its bits: converting it the usual way switches the x87
-// rounding mode twice, the costliest step of all.
-std::uint64_t wholeNumber(Real whole)
+// A value from 0 to below 2^63 rounded to a whole number, to nearest with
+// ties to even, as (value + 2^63) - 2^63 rounds it in extended precision: by
+// the x87 store to an integer in the rounding mode in force, which is to
+// nearest. A conversion by cast would truncate, switching the rounding mode
+// twice; reading the bits of the rounded extended value back would stall.
+std::uint64_t roundedToWhole(Real value)
 {
-    if (whole == 0) return 0;
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, &whole, sizeof mantissa);
-    return mantissa >> (63 - binaryExponent(whole));
+    long long whole = 0;
+    asm("fistpll %0" : "=m"(whole) : "t"(value) : "st");
+    return static_cast<std::uint64_t>(whole);
 }
 
 // x / 10^n for n up to 17, each divisor a constant the compiler turns into
@@ -59,6 +74,14 @@ std::uint64_t dividedByPowerOfTen(std::uint64_t x, int n)
     }
 }
 
+// The number of decimal digits of x, at least one.
+int digitCount(std::uint64_t x)
+{
+    // bit_width * log10(2), in twelfths of a bit: one too low at most.
+    const int estimate = (std::bit_width(x | 1) * 1233) >> 12;
+    return estimate + (x >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
 }  // namespace
 
 // The general way: the magnitude is turned into 18 or 19 decimal digits by
@@ -67,36 +90,62 @@ std::uint64_t dividedByPowerOfTen(std::uint64_t x, int n)
 // those digits are then cut after the decimals and rounded half up. The
 // same steps here, with the exponent read from the value's bits and the
 // cut done by constant divisors.
-std::string_view reportFixedText(Real value, int width, int decimals, numeric::FixedTextRoom& room)
+std::optional<ShortFigure> shortFigure(Real value, int decimals)
 {
     const Real magnitude = std::fabs(value);
-    if (!(magnitude < 1e15L) || (decimals != 0 && decimals != 2) || width > numeric::FixedTextLimit)
-        return numeric::fixedText(value, width, decimals, room);
+    if (!(magnitude < 1e15L) || (decimals != 0 && decimals != 2)) return std::nullopt;
     const int scale =
         magnitude >= 10 ? static_cast<int>(static_cast<long long>(binaryExponent(magnitude)) * 301029995663981LL /
                                            1000000000000000LL)
                         : 0;
     const int shift = 17 - scale;
     const Real scaled = magnitude * static_cast<Real>(PowersOfTen[static_cast<std::size_t>(shift)]);
-    const std::uint64_t digits = wholeNumber((scaled + 0x1p63L) - 0x1p63L);
+    const std::uint64_t digits = roundedToWhole(scaled);
     // The first dropped digit rounds up from 5: adding half a unit of the
     // last kept place and cutting does the same.
     const int dropped = shift - decimals;
-    const std::uint64_t kept = dividedByPowerOfTen(digits + PowersOfTen[static_cast<std::size_t>(dropped)] / 2, dropped);
+    ShortFigure figure;
+    figure.digits = dividedByPowerOfTen(digits + PowersOfTen[static_cast<std::size_t>(dropped)] / 2, dropped);
+    figure.decimals = decimals;
+    figure.negative = std::signbit(value);
+    // At least one digit before the point.
+    const int digitsShown = std::max(digitCount(figure.digits), decimals + 1);
+    figure.length = digitsShown + (decimals > 0 ? 1 : 0) + (figure.negative ? 1 : 0);
+    return figure;
+}
 
-    char* const end = room.data() + room.size();
-    char* first = end;
-    std::uint64_t rest = kept;
-    for (int i = 0; i < decimals; ++i) {
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+void writeShortFigure(const ShortFigure& figure, char* end)
+{
+    char* at = end;
+    std::uint64_t rest = figure.digits;
+    const auto pair = [&](std::uint64_t twoDigits) {
+        at -= 2;
+        std::memcpy(at, &DigitPairs[static_cast<std::size_t>(2 * twoDigits)], 2);
+    };
+    if (figure.decimals > 0) {
+        pair(rest % 100);
+        rest /= 100;
+        *--at = '.';
     }
-    if (decimals > 0) *--first = '.';
-    do {
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (std::signbit(value)) *--first = '-';
+    while (rest >= 100) {
+        pair(rest % 100);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        pair(rest);
+    } else {
+        *--at = static_cast<char>('0' + rest);
+    }
+    if (figure.negative) *--at = '-';
+}
+
+std::string_view reportFixedText(Real value, int width, int decimals, numeric::FixedTextRoom& room)
+{
+    const std::optional<ShortFigure> figure = shortFigure(value, decimals);
+    if (!figure || width > numeric::FixedTextLimit) return numeric::fixedText(value, width, decimals, room);
+    char* const end = room.data() + room.size();
+    writeShortFigure(*figure, end);
+    char* first = end - figure->length;
     while (end - first < width) *--first = ' ';
     return {first, static_cast<std::size_t>(end - first)};
 }

@@ -8,9 +8,11 @@
 #include "numeric/number_text.h"
 #include "numeric/real.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 namespace sprinkler {
@@ -38,12 +40,6 @@ void appendLine(std::string& report, std::string_view line)
 std::string fixed(numeric::Real value)
 {
     return numeric::fixedText(value, 1, 2);
-}
-
-std::string_view integerText(long long value, numeric::FixedTextRoom& room)
-{
-    const auto [end, error] = std::to_chars(room.data(), room.data() + room.size(), value);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
 }  // namespace
@@ -81,52 +77,100 @@ void CenterText(std::string& text, int width)
 namespace {
 
 // A row is put together in a buffer of its own and appended at once: a
-// report may hold millions of rows.
+// report may hold millions of rows. Figures are written straight into their
+// centred places, without a text of their own in between.
 class RowText {
 public:
     // Puts a text centred in its field, as CenterText does.
     void putCentred(std::string_view text, int width)
     {
-        const int difference = width - static_cast<int>(text.size());
-        const int after = difference > 0 ? difference / 2 : 0;
-        const int before = difference > 0 ? difference - after : 0;
-        blanks(before);
-        std::memcpy(end_, text.data(), text.size());
-        end_ += text.size();
-        blanks(after);
+        const Centring at = centring(static_cast<int>(text.size()), width);
+        std::memcpy(blanked() + at.before, text.data(), text.size());
+        end_ += at.total;
     }
+
+    // The fixed-point text textWidth:decimals of a figure, centred in its field.
+    void putFigure(numeric::Real value, int width, int textWidth, int decimals)
+    {
+        const std::optional<ShortFigure> figure = shortFigure(value, decimals);
+        if (!figure) {
+            numeric::FixedTextRoom room;
+            putCentred(numeric::fixedText(value, textWidth, decimals, room), width);
+            return;
+        }
+        // Blanks on the left up to the text's width come from the field's blanks.
+        const int length = std::max(figure->length, textWidth);
+        const Centring at = centring(length, width);
+        writeShortFigure(*figure, blanked() + at.before + length);
+        end_ += at.total;
+    }
+
+    void putInteger(std::int32_t value, int width)
+    {
+        ShortFigure figure;
+        figure.negative = value < 0;
+        figure.digits = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                  : static_cast<std::uint64_t>(value);
+        figure.length = 1 + (figure.negative ? 1 : 0);
+        for (std::uint64_t rest = figure.digits; rest >= 10; rest /= 10) ++figure.length;
+        const Centring at = centring(figure.length, width);
+        writeShortFigure(figure, blanked() + at.before + figure.length);
+        end_ += at.total;
+    }
+
     std::string_view text() const { return {row_.data(), static_cast<std::size_t>(end_ - row_.data())}; }
 
 private:
-    void blanks(int count)
+    struct Centring {
+        int before;
+        int total;
+    };
+
+    // The odd blank goes in front; a text as long as its field or longer
+    // has none.
+    static Centring centring(int length, int width)
     {
-        for (int i = 0; i < count; ++i) *end_++ = ' ';
+        const int difference = width - length;
+        if (difference <= 0) return {0, length};
+        return {difference - difference / 2, width};
     }
+
+    // The next field's place, filled with blanks: every field is narrower
+    // than that.
+    char* blanked()
+    {
+        std::memset(end_, ' ', FieldBlanks);
+        return end_;
+    }
+
+    static constexpr std::size_t FieldBlanks = 16;
+    static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= static_cast<int>(FieldBlanks));
 
     // Every field fits its room: the widths add up to 94, and no figure is
     // longer than its room.
-    std::array<char, FieldWidths.size() * std::tuple_size_v<numeric::FixedTextRoom>> row_;
+    std::array<char, FieldWidths.size() * std::tuple_size_v<numeric::FixedTextRoom> + FieldBlanks> row_;
     char* end_ = row_.data();
 };
 
-// Calls put(text, width) with each field of a segment's row, in the order
-// of the headings; each text lives until the next call.
-template <class Put>
-void segmentFields(const Tjd& segment, Put put)
+// Gives `sink` each field of a segment's row, in the order of the headings:
+// sink.putInteger(value, width) for a whole number, and
+// sink.putFigure(value, width, textWidth, decimals) for the fixed-point text
+// textWidth:decimals of a figure; each centred in a field of `width`.
+template <class Sink>
+void segmentFields(const Tjd& segment, Sink& sink)
 {
-    numeric::FixedTextRoom room;
     std::size_t field = 0;
-    const auto next = [&](std::string_view text) { put(text, FieldWidths[field++]); };
-    const auto fixed = [&](auto value) { next(reportFixedText(value, 1, 2, room)); };
-    next(integerText(segment.StartNode, room));
-    next(integerText(segment.EndNode, room));
+    const auto width = [&] { return FieldWidths[field++]; };
+    const auto fixed = [&](numeric::Real value) { sink.putFigure(value, width(), 1, 2); };
+    sink.putInteger(segment.StartNode, width());
+    sink.putInteger(segment.EndNode, width());
     fixed(segment.StartPressure);
-    next(reportFixedText(segment.SprinklerK, 2, 0, room));
+    sink.putFigure(segment.SprinklerK, width(), 2, 0);
     fixed(segment.NodeFlow);
     fixed(segment.PipeFlow);
     fixed(segment.PipeLength);
     fixed(segment.EquivalentLength);
-    next(integerText(segment.NominalDiameter, room));
+    sink.putInteger(segment.NominalDiameter, width());
     fixed(segment.Gradient);
     fixed(segment.Velocity);
     fixed(segment.Loss);
@@ -136,9 +180,30 @@ void segmentFields(const Tjd& segment, Put put)
 void appendSegmentRow(std::string& report, const Tjd& segment)
 {
     RowText row;
-    segmentFields(segment, [&](std::string_view text, int width) { row.putCentred(text, width); });
+    segmentFields(segment, row);
     report += row.text();
 }
+
+// The fields of a row as texts of their own, without the blanks that centre
+// them (a table's cells).
+class FieldTexts {
+public:
+    void putInteger(std::int32_t value, int) { fields_[field_++] = numeric::integerText(value); }
+    void putFigure(numeric::Real value, int, int textWidth, int decimals)
+    {
+        // The sprinkler coefficient's text of width 2 and the scientific form
+        // put blanks in front of the figure.
+        std::string_view text = reportFixedText(value, textWidth, decimals, room_);
+        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        fields_[field_++] = std::string(text);
+    }
+    std::array<std::string, FieldWidths.size()> take() { return std::move(fields_); }
+
+private:
+    std::array<std::string, FieldWidths.size()> fields_;
+    std::size_t field_ = 0;
+    numeric::FixedTextRoom room_;
+};
 
 }  // namespace
 
@@ -200,15 +265,9 @@ void formReport(std::string_view resultFileName, const SprinklerNetwork& network
 
 std::array<std::string, 13> SegmentFields(const Tjd& segment)
 {
-    std::array<std::string, 13> fields;
-    std::size_t field = 0;
-    segmentFields(segment, [&](std::string_view text, int) {
-        // The sprinkler coefficient's field of width 2 and the scientific form
-        // put blanks in front of the figure.
-        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-        fields[field++] = std::string(text);
-    });
-    return fields;
+    FieldTexts texts;
+    segmentFields(segment, texts);
+    return texts.take();
 }
 
 std::vector<const Tjd*> SegmentsInReportOrder(const Line& line)

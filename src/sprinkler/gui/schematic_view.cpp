@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,13 +12,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace sprinkler;
 
 namespace {
 
-// Labels are left out below this many pixels of text height.
-constexpr double SmallestLabel = 5;
 constexpr double LegendHeight = 30;
 
 QColor colourOf(std::uint32_t rgb)
@@ -54,7 +57,141 @@ QRectF boundsOf(const DrawnText& text)
     return {left, text.at.y - text.size, width, text.size * 1.3};
 }
 
+QRectF boundsOf(const DrawnCircle& circle)
+{
+    const QPointF c = pointOf(circle.centre);
+    return {c.x() - circle.radius, c.y() - circle.radius, 2 * circle.radius, 2 * circle.radius};
+}
+
+// Where the elements of one kind lie: a grid of square cells over the
+// drawing, each listing the elements whose bounds reach into it, so that a
+// frame showing a small part of a large diagram visits only what lies near
+// that part.
+class ElementGrid {
+public:
+    template <class Element>
+    ElementGrid(const std::vector<Element>& elements, const QRectF& extent)
+        : origin_(extent.topLeft()),
+          columns_(cellsAlong(extent.width())),
+          rows_(cellsAlong(extent.height())),
+          offsets_(std::size_t(columns_) * std::size_t(rows_) + 1, 0)
+    {
+        // Counted first, then filled: one array for all cells.
+        forEachCell(elements, [&](std::size_t cell, std::size_t) { ++offsets_[cell + 1]; });
+        for (std::size_t cell = 1; cell < offsets_.size(); ++cell) offsets_[cell] += offsets_[cell - 1];
+        items_.resize(offsets_.back());
+        std::vector<std::size_t> filled(offsets_.begin(), offsets_.end() - 1);
+        forEachCell(elements, [&](std::size_t cell, std::size_t element) { items_[filled[cell]++] = element; });
+    }
+
+    // The elements that may meet `visible`, in drawing order; nothing when
+    // most cells are in sight, where every element is visited anyway.
+    std::optional<std::vector<std::size_t>> near(const QRectF& visible) const
+    {
+        const auto [left, top, right, bottom] = cellRange(visible);
+        if (std::size_t(right - left + 1) * std::size_t(bottom - top + 1) * 4 > std::size_t(columns_) * std::size_t(rows_))
+            return std::nullopt;
+        std::vector<std::size_t> found;
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                const std::size_t cell = std::size_t(row) * std::size_t(columns_) + std::size_t(column);
+                found.insert(found.end(), items_.begin() + std::ptrdiff_t(offsets_[cell]),
+                             items_.begin() + std::ptrdiff_t(offsets_[cell + 1]));
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    static constexpr double CellSize = 256;  // drawing pixels
+
+    static int cellsAlong(double length) { return std::clamp(int(std::ceil(length / CellSize)), 1, 1 << 20); }
+
+    struct CellRange {
+        int left, top, right, bottom;
+    };
+
+    CellRange cellRange(const QRectF& area) const
+    {
+        const auto column = [&](double x) { return std::clamp(int(std::floor((x - origin_.x()) / CellSize)), 0, columns_ - 1); };
+        const auto row = [&](double y) { return std::clamp(int(std::floor((y - origin_.y()) / CellSize)), 0, rows_ - 1); };
+        return {column(area.left()), row(area.top()), column(area.right()), row(area.bottom())};
+    }
+
+    template <class Element, class Visit>
+    void forEachCell(const std::vector<Element>& elements, Visit visit) const
+    {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const auto [left, top, right, bottom] = cellRange(boundsOf(elements[i]));
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column)
+                    visit(std::size_t(row) * std::size_t(columns_) + std::size_t(column), i);
+            }
+        }
+    }
+
+    QPointF origin_;
+    int columns_;
+    int rows_;
+    std::vector<std::size_t> offsets_;
+    std::vector<std::size_t> items_;
+};
+
+// Visits the elements whose bounds meet `visible`, in drawing order.
+template <class Element, class Visit>
+void forEachInSight(const std::vector<Element>& elements, const ElementGrid& grid, const QRectF& visible, Visit visit)
+{
+    const auto visitIfInSight = [&](const Element& element) {
+        if (visible.intersects(boundsOf(element))) visit(element);
+    };
+    if (const std::optional<std::vector<std::size_t>> near = grid.near(visible)) {
+        for (const std::size_t i : *near) visitIfInSight(elements[i]);
+    } else {
+        for (const Element& element : elements) visitIfInSight(element);
+    }
+}
+
+// The fonts of the labels, each made once a frame: a frame close up draws
+// hundreds of labels in two or three sizes.
+class LabelFonts {
+public:
+    void use(QPainter& painter, double size, bool bold)
+    {
+        const auto same = [&](const Entry& entry) { return entry.size == size && entry.bold == bold; };
+        auto found = std::find_if(entries_.begin(), entries_.end(), same);
+        if (found == entries_.end()) {
+            const QFont font = labelFont(size, bold);
+            entries_.push_back({size, bold, font, QFontMetricsF(font, painter.device())});
+            found = entries_.end() - 1;
+        }
+        if (current_ != std::size_t(found - entries_.begin())) {
+            current_ = std::size_t(found - entries_.begin());
+            painter.setFont(found->font);
+        }
+    }
+    double width(const QString& text) const { return entries_[current_].metrics.horizontalAdvance(text); }
+
+private:
+    struct Entry {
+        double size;
+        bool bold;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<Entry> entries_;
+    std::size_t current_ = std::size_t(-1);
+};
+
 }  // namespace
+
+struct DrawingGrids {
+    ElementGrid halos;
+    ElementGrid pipes;
+    ElementGrid circles;
+    ElementGrid texts;
+};
 
 NetworkSchematic::NetworkSchematic(QWidget* parent) : QWidget(parent)
 {
@@ -72,6 +209,9 @@ void NetworkSchematic::setLayout(SchematicLayout layout)
     const bool first = layout_.segments.empty();
     layout_ = std::move(layout);
     drawing_ = drawSchematic(layout_);
+    const QRectF extent(0, 0, drawing_.width, drawing_.height);
+    grids_ = std::make_shared<const DrawingGrids>(DrawingGrids{ElementGrid(drawing_.halos, extent), ElementGrid(drawing_.pipes, extent),
+                                                               ElementGrid(drawing_.circles, extent), ElementGrid(drawing_.texts, extent)});
     if (selected_ && *selected_ >= layout_.segments.size()) selected_.reset();
     if (first) fitToWindow();
     update();
@@ -81,6 +221,7 @@ void NetworkSchematic::clear()
 {
     layout_ = {};
     drawing_ = {};
+    grids_.reset();
     selected_.reset();
     update();
 }
@@ -150,12 +291,12 @@ std::optional<std::size_t> NetworkSchematic::pipeAt(QPointF p, double tolerance)
 
 void NetworkSchematic::paintDrawing(QPainter& painter, const QRectF& visible, double scale) const
 {
+    if (!grids_) return;
     painter.setRenderHint(QPainter::Antialiasing, scale > 0.2);
-    for (const DrawnLine& halo : drawing_.halos) {
-        if (!visible.intersects(boundsOf(halo))) continue;
+    forEachInSight(drawing_.halos, grids_->halos, visible, [&](const DrawnLine& halo) {
         painter.setPen(QPen(colourOf(halo.colour), std::max(halo.width, 6 / scale), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(pointOf(halo.from), pointOf(halo.to));
-    }
+    });
     if (selected_ && *selected_ < drawing_.pipes.size()) {
         const DrawnLine& pipe = drawing_.pipes[*selected_];
         painter.setPen(QPen(QColor(0x74, 0xc0, 0xfc, 200), std::max(14.0, 6 / scale), Qt::SolidLine, Qt::RoundCap));
@@ -163,34 +304,28 @@ void NetworkSchematic::paintDrawing(QPainter& painter, const QRectF& visible, do
     }
     // Below a pixel on screen a pipe is still drawn one pixel wide.
     const double thinnest = 1 / scale;
-    for (const DrawnLine& pipe : drawing_.pipes) {
-        if (!visible.intersects(boundsOf(pipe))) continue;
+    forEachInSight(drawing_.pipes, grids_->pipes, visible, [&](const DrawnLine& pipe) {
         painter.setPen(QPen(colourOf(pipe.colour), std::max(pipe.width, thinnest), Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(pointOf(pipe.from), pointOf(pipe.to));
-    }
-    if (scale * 6 < 1.5) return;  // node marks vanish into the pipes
-    for (const DrawnCircle& circle : drawing_.circles) {
-        const QPointF c = pointOf(circle.centre);
-        if (!visible.intersects(QRectF(c.x() - circle.radius, c.y() - circle.radius, 2 * circle.radius, 2 * circle.radius)))
-            continue;
+    });
+    if (!showsNodeMarks(scale)) return;
+    forEachInSight(drawing_.circles, grids_->circles, visible, [&](const DrawnCircle& circle) {
         painter.setPen(QPen(colourOf(circle.stroke), circle.width));
         painter.setBrush(circle.fill ? QBrush(colourOf(*circle.fill)) : QBrush(Qt::NoBrush));
-        painter.drawEllipse(c, circle.radius, circle.radius);
-    }
+        painter.drawEllipse(pointOf(circle.centre), circle.radius, circle.radius);
+    });
     painter.setBrush(Qt::NoBrush);
-    if (scale * 11 < SmallestLabel) return;
-    for (const DrawnText& text : drawing_.texts) {
-        const QRectF room = boundsOf(text);
-        if (!visible.intersects(room)) continue;
-        painter.setFont(labelFont(text.size, text.bold));
+    if (!showsLabels(scale)) return;
+    LabelFonts fonts;
+    forEachInSight(drawing_.texts, grids_->texts, visible, [&](const DrawnText& text) {
+        fonts.use(painter, text.size, text.bold);
         painter.setPen(colourOf(text.colour));
         const QString shown = QString::fromStdString(text.text);
-        const double width = painter.fontMetrics().horizontalAdvance(shown);
         double x = text.at.x;
-        if (text.anchor == DrawnText::Anchor::Middle) x -= width / 2;
-        if (text.anchor == DrawnText::Anchor::End) x -= width;
+        if (text.anchor == DrawnText::Anchor::Middle) x -= fonts.width(shown) / 2;
+        if (text.anchor == DrawnText::Anchor::End) x -= fonts.width(shown);
         painter.drawText(QPointF(x, text.at.y), shown);
-    }
+    });
 }
 
 void NetworkSchematic::paintLegend(QPainter& painter, QPointF at) const
@@ -276,7 +411,7 @@ void NetworkSchematic::resizeEvent(QResizeEvent* event)
 bool NetworkSchematic::exportPng(const QString& path) const
 {
     // A very large network is drawn smaller, so that the image stays within memory.
-    const double scale = std::min(1.0, std::sqrt(64e6 / std::max(1.0, drawing_.width * (drawing_.height + LegendHeight))));
+    const double scale = exportScale(drawing_.width, drawing_.height + LegendHeight);
     QImage image(QSize(int(std::ceil(drawing_.width * scale)), int(std::ceil((drawing_.height + LegendHeight) * scale))),
                  QImage::Format_RGB32);
     if (image.isNull()) return false;

@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 class QPainter;
+struct DrawingGrids;
 
 // The calculation diagram on screen: the same drawing as the SVG, zoomed with
 // the wheel, panned by dragging, fitted to the window on demand. Only what
@@ -63,6 +65,8 @@ private:
 
     sprinkler::SchematicLayout layout_;
     sprinkler::SchematicDrawing drawing_;
+    // Where the drawing's elements lie, for finding those in sight.
+    std::shared_ptr<const DrawingGrids> grids_;
     double zoom_ = 1;
     QPointF offset_;  // where the drawing's origin stands in the widget
     std::optional<std::size_t> selected_;

@@ -4,8 +4,11 @@
 
 #include "numeric/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <system_error>
 
 namespace sprinkler {
 
@@ -91,11 +94,18 @@ void appendEscaped(std::string& out, std::string_view text)
     }
 }
 
+// A coordinate or size to two decimals, without trailing zeros: a
+// diagram's coordinates are mostly whole pixels.
 std::string number(double value)
 {
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return std::string(text, error == std::errc() ? end : text);
+    if (error != std::errc()) return "0";
+    char* last = end;
+    while (last[-1] == '0') --last;
+    if (last[-1] == '.') --last;
+    std::string written(text, last);
+    return written == "-0" ? "0" : written;
 }
 
 std::string colour(std::uint32_t rgb)
@@ -105,27 +115,85 @@ std::string colour(std::uint32_t rgb)
     return text;
 }
 
-void appendLine(std::string& out, const DrawnLine& line, std::string_view cap)
+std::string lineLook(const DrawnLine& line, std::string_view cap)
 {
-    out += "<line x1=\"" + number(line.from.x) + "\" y1=\"" + number(line.from.y) + "\" x2=\"" + number(line.to.x) +
-           "\" y2=\"" + number(line.to.y) + "\" stroke=\"" + colour(line.colour) + "\" stroke-width=\"" +
-           number(line.width) + "\" stroke-linecap=\"" + std::string(cap) + "\"/>\n";
+    return "fill=\"none\" stroke=\"" + colour(line.colour) + "\" stroke-width=\"" + number(line.width) +
+           "\" stroke-linecap=\"" + std::string(cap) + "\"";
+}
+
+std::string circleLook(const DrawnCircle& circle)
+{
+    return "stroke=\"" + colour(circle.stroke) + "\" stroke-width=\"" + number(circle.width) + "\" fill=\"" +
+           (circle.fill ? colour(*circle.fill) : std::string("none")) + "\"";
+}
+
+std::string textLook(const DrawnText& text)
+{
+    static constexpr const char* anchors[] = {"start", "middle", "end"};
+    std::string look = "font-size=\"" + number(text.size) + "\" text-anchor=\"" +
+                       anchors[static_cast<int>(text.anchor)] + "\" fill=\"" + colour(text.colour) + "\"";
+    if (text.bold) look += " font-weight=\"bold\"";
+    return look;
+}
+
+// Lines one after another of one look as one path, so that drawing order
+// stays as it was.
+void appendLines(std::string& out, const std::vector<DrawnLine>& lines, std::string_view cap)
+{
+    std::string look;
+    bool open = false;
+    for (const DrawnLine& line : lines) {
+        std::string next = lineLook(line, cap);
+        if (!open || next != look) {
+            if (open) out += "\"/>\n";
+            look = std::move(next);
+            out += "<path " + look + " d=\"";
+            open = true;
+        }
+        out += 'M' + number(line.from.x) + ' ' + number(line.from.y);
+        if (line.to.y == line.from.y) {
+            out += 'H' + number(line.to.x);
+        } else if (line.to.x == line.from.x) {
+            out += 'V' + number(line.to.y);
+        } else {
+            out += 'L' + number(line.to.x) + ' ' + number(line.to.y);
+        }
+    }
+    if (open) out += "\"/>\n";
+}
+
+// Elements grouped by their look, the looks in the order first drawn. Only
+// circles and texts are grouped: each belongs to one node or pipe, and the
+// nodes stand a layout unit apart, so that grouping changes no pixel; the
+// circles of one node keep their order, as their looks were first drawn in
+// it (a sprinkler's ring before its dot).
+template <class Element, class Look, class Write>
+void appendGrouped(std::string& out, const std::vector<Element>& elements, Look look, Write write)
+{
+    std::vector<std::string> looks;
+    std::vector<std::string> bodies;
+    for (const Element& element : elements) {
+        const std::string key = look(element);
+        const auto found = std::find(looks.begin(), looks.end(), key);
+        const std::size_t group = static_cast<std::size_t>(found - looks.begin());
+        if (found == looks.end()) {
+            looks.push_back(key);
+            bodies.emplace_back();
+        }
+        write(bodies[group], element);
+    }
+    for (std::size_t group = 0; group < looks.size(); ++group) out += "<g " + looks[group] + ">\n" + bodies[group] + "</g>\n";
 }
 
 void appendCircle(std::string& out, const DrawnCircle& circle)
 {
     out += "<circle cx=\"" + number(circle.centre.x) + "\" cy=\"" + number(circle.centre.y) + "\" r=\"" +
-           number(circle.radius) + "\" stroke=\"" + colour(circle.stroke) + "\" stroke-width=\"" + number(circle.width) +
-           "\" fill=\"" + (circle.fill ? colour(*circle.fill) : std::string("none")) + "\"/>\n";
+           number(circle.radius) + "\"/>\n";
 }
 
 void appendText(std::string& out, const DrawnText& text)
 {
-    static constexpr const char* anchors[] = {"start", "middle", "end"};
-    out += "<text x=\"" + number(text.at.x) + "\" y=\"" + number(text.at.y) + "\" font-size=\"" + number(text.size) +
-           "\" text-anchor=\"" + anchors[static_cast<int>(text.anchor)] + "\" fill=\"" + colour(text.colour) + "\"";
-    if (text.bold) out += " font-weight=\"bold\"";
-    out += '>';
+    out += "<text x=\"" + number(text.at.x) + "\" y=\"" + number(text.at.y) + "\">";
     appendEscaped(out, text.text);
     out += "</text>\n";
 }
@@ -136,15 +204,18 @@ void appendLegend(std::string& out)
 {
     double x = SchematicPadding;
     const double y = 22;
-    appendText(out, {{x, y}, VelocityLegendCaption, DrawnText::Anchor::Start, 12, true, NodeColour});
+    std::vector<DrawnLine> lines;
+    std::vector<DrawnText> texts{{{x, y}, VelocityLegendCaption, DrawnText::Anchor::Start, 12, true, NodeColour}};
     x += 70;
     for (std::size_t band = 0; band < VelocityBandCount; ++band) {
-        appendLine(out, {{x, y - 4}, {x + 24, y - 4}, velocityBandColour(band), 5, std::nullopt}, "butt");
-        appendText(out, {{x + 28, y}, velocityBandText(band), DrawnText::Anchor::Start, 12, false, NodeColour});
+        lines.push_back({{x, y - 4}, {x + 24, y - 4}, velocityBandColour(band), 5, std::nullopt});
+        texts.push_back({{x + 28, y}, velocityBandText(band), DrawnText::Anchor::Start, 12, false, NodeColour});
         x += 70;
     }
-    appendLine(out, {{x, y - 4}, {x + 24, y - 4}, CriticalPathColour, HaloWidth, std::nullopt}, "butt");
-    appendText(out, {{x + 28, y}, CriticalPathCaption, DrawnText::Anchor::Start, 12, false, NodeColour});
+    lines.push_back({{x, y - 4}, {x + 24, y - 4}, CriticalPathColour, HaloWidth, std::nullopt});
+    texts.push_back({{x + 28, y}, CriticalPathCaption, DrawnText::Anchor::Start, 12, false, NodeColour});
+    appendLines(out, lines, "butt");
+    appendGrouped(out, texts, textLook, appendText);
 }
 
 }  // namespace
@@ -183,19 +254,20 @@ std::string schematicSvg(const SchematicLayout& layout)
     const double legendWidth = SchematicPadding + 70 * (VelocityBandCount + 1) + 130;
     const double width = std::max(drawing.width, legendWidth);
     const double height = drawing.height + LegendHeight;
+    const double scale = exportScale(width, height);
     std::string out;
-    out.reserve(200 * (drawing.pipes.size() + drawing.texts.size()) + 1024);
+    out.reserve(64 * (drawing.pipes.size() + drawing.texts.size()) + 1024);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" + number(height) +
-           "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width * scale) + "\" height=\"" +
+           number(height * scale) + "\" viewBox=\"0 0 " + number(width) + " " + number(height) +
            "\" font-family=\"Noto Sans CJK SC, Microsoft YaHei, sans-serif\">\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     appendLegend(out);
     out += "<g transform=\"translate(0 " + number(LegendHeight) + ")\">\n";
-    for (const DrawnLine& halo : drawing.halos) appendLine(out, halo, "round");
-    for (const DrawnLine& pipe : drawing.pipes) appendLine(out, pipe, "butt");
-    for (const DrawnCircle& circle : drawing.circles) appendCircle(out, circle);
-    for (const DrawnText& text : drawing.texts) appendText(out, text);
+    appendLines(out, drawing.halos, "round");
+    appendLines(out, drawing.pipes, "butt");
+    if (showsNodeMarks(scale)) appendGrouped(out, drawing.circles, circleLook, appendCircle);
+    if (showsLabels(scale)) appendGrouped(out, drawing.texts, textLook, appendText);
     out += "</g>\n</svg>\n";
     return out;
 }

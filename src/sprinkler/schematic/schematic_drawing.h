@@ -2,6 +2,8 @@
 
 #include "schematic_layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,13 +59,36 @@ inline constexpr std::uint32_t CriticalPathColour = 0xffd43b;
 
 SchematicDrawing drawSchematic(const SchematicLayout& layout);
 
+// What a picture of the diagram shows at a scale (its pixels per pixel of
+// the drawing): node marks and sprinklers below a pixel and a half vanish
+// into the pipes; labels below five pixels of text height are left out.
+inline constexpr double SmallestLabel = 5;
+inline bool showsNodeMarks(double scale)
+{
+    return scale * 6 >= 1.5;
+}
+inline bool showsLabels(double scale)
+{
+    return scale * 11 >= SmallestLabel;
+}
+
+// The scale of an exported picture of width x height drawing pixels: a very
+// large network is drawn smaller, within 64 million pixels.
+inline double exportScale(double width, double height)
+{
+    return std::min(1.0, std::sqrt(64e6 / std::max(1.0, width * height)));
+}
+
 // The legend of the velocity scale: one text per band ("<2", "2~3", ... "≥5")
 // and the caption of the most unfavourable path.
 std::string velocityBandText(std::size_t band);
 inline constexpr const char* VelocityLegendCaption = "流速(m/s)";
 inline constexpr const char* CriticalPathCaption = "最不利点至入口";
 
-// The diagram as a standalone SVG document (UTF-8), the legend at its top.
+// The diagram as a standalone SVG document (UTF-8), the legend at its top,
+// sized at the export's scale and holding what shows at that scale, as the
+// PNG export does. Elements of one look share it: lines in a row as one
+// path, circles and texts in groups that carry their look.
 std::string schematicSvg(const SchematicLayout& layout);
 
 }  // namespace sprinkler
