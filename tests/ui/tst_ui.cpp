@@ -35,8 +35,10 @@
 #include <QtTest>
 
 #include <functional>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 
 class TestUi : public QObject {
     Q_OBJECT
@@ -456,6 +458,9 @@ void TestUi::settingsFileOnlyWhereItIsARegularFile_data()
 // be overwritten): the run keeps its settings elsewhere.
 void TestUi::settingsFileOnlyWhereItIsARegularFile()
 {
+#ifdef _WIN32
+    QSKIP("FIFOs, devices and a settings file are of Linux; Windows keeps the settings in the registry");
+#else
     QFETCH(QString, kind);
     QFETCH(bool, leftAlone);
     QTemporaryDir folder;
@@ -491,6 +496,7 @@ void TestUi::settingsFileOnlyWhereItIsARegularFile()
     if (kind == "fifo") QCOMPARE(QFileInfo(file).isFile(), false);
     if (kind == "folder") QVERIFY(QFileInfo(file).isDir());
     if (kind == "link to file") QVERIFY(QFile(folder.filePath("target.conf")).size() > 0);
+#endif
 }
 
 // A change by the user greys the results without touching their texts;
