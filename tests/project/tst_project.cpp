@@ -229,9 +229,13 @@ void TestProject::projectPrintsWhatThePageSubCommandsPrint()
     QCOMPARE(json.status, 0);
     const project::Json printed = project::Json::parse(json.out.toStdString());
     QCOMPARE(printed["calculations"].size(), example.calculations.size());
-    QCOMPARE(printed["calculations"][3]["results"],
-             project::Json::parse(hydrocalc({"hydrant", "--hose-material", "1", "--jet-length", "13", "--json"})
-                                      .out.toStdString()));
+    // Compared as text: QCOMPARE of two JSON values would look for a way to
+    // print them that Windows' Qt headers make ambiguous.
+    QCOMPARE(QString::fromStdString(printed["calculations"][3]["results"].dump()),
+             QString::fromStdString(
+                 project::Json::parse(
+                     hydrocalc({"hydrant", "--hose-material", "1", "--jet-length", "13", "--json"}).out.toStdString())
+                     .dump()));
 }
 
 void TestProject::stoppedCalculationLetsTheRunGoOn()
@@ -244,9 +248,11 @@ void TestProject::stoppedCalculationLetsTheRunGoOn()
     const Run json = hydrocalc({"project", fixture("stops_and_goes_on.hcproj"), "--json"});
     QCOMPARE(json.status, 1);
     const project::Json printed = project::Json::parse(json.out.toStdString());
-    QCOMPARE(printed["calculations"][0]["message"], "零当量不用计算");
-    QCOMPARE(printed["calculations"][1]["results"]["text"], "流量=5.15(L/s)   消火栓口压力=19.69(m)");
-    QCOMPARE(printed["message"], "1项计算未完成");
+    QCOMPARE(QString::fromStdString(printed["calculations"][0]["message"].get<std::string>()),
+             QStringLiteral("零当量不用计算"));
+    QCOMPARE(QString::fromStdString(printed["calculations"][1]["results"]["text"].get<std::string>()),
+             QStringLiteral("流量=5.15(L/s)   消火栓口压力=19.69(m)"));
+    QCOMPARE(QString::fromStdString(printed["message"].get<std::string>()), QStringLiteral("1项计算未完成"));
 }
 
 void TestProject::refusedFileOnTheCommandLine()
