@@ -532,8 +532,8 @@ void TestSprinklerPage::writesNothingIntoMissingFolder()
     services_->saveAnswers.push_back({QStringLiteral("missing/report")});
     page_->BitBtn3->click();
     QCOMPARE(services_->informationTexts(),
-             QStringList{ReportFileFailure +
-                         "\rmissing/report.dat：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件"});
+             QStringList{ReportFileFailure + "\r" + QDir::toNativeSeparators(QStringLiteral("missing/report.dat")) +
+                         "：无法写入（文件夹不存在、没有权限、文件只读或磁盘已满），没有改动任何文件"});
     QVERIFY(!QDir(path("missing")).exists());
 }
 
@@ -543,11 +543,17 @@ void TestSprinklerPage::refusesTheDataFileAsReport()
 {
     const QByteArray data = fixture(QStringLiteral("worked_example.txt"));
     openDataFile(data);
+    QStringList names{QStringLiteral("data.txt")};
+#ifndef _WIN32
+    // On Windows QFile::link makes a shortcut file, not a second name of the file.
     QVERIFY(QFile::link(path("data.txt"), path("link.txt")));
-    services_->saveAnswers.push_back({QStringLiteral("data.txt"), QStringLiteral("link.txt"), QStringLiteral("report")});
+    names.append(QStringLiteral("link.txt"));
+#endif
+    QStringList refusals;
+    for (const QString& name : names) refusals.append(name + "是原数据文件，计算结果不能保存为它");
+    services_->saveAnswers.push_back(names + QStringList{QStringLiteral("report")});
     page_->BitBtn3->click();
-    QCOMPARE(services_->informationTexts(),
-             (QStringList{"data.txt是原数据文件，计算结果不能保存为它", "link.txt是原数据文件，计算结果不能保存为它"}));
+    QCOMPARE(services_->informationTexts(), refusals);
     QVERIFY(services_->confirmationTexts().isEmpty());
     QCOMPARE(contents(path("data.txt")), data);
     QVERIFY(decodedGbk(contents(path("report.dat"))).startsWith("结果保存在：report.dat\r\n"));

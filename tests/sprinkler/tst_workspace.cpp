@@ -610,10 +610,12 @@ void TestWorkspace::opensFromThePage()
     QCOMPARE(page.findChildren<NetworkWorkspace*>().size(), 1);
 
     // The window remembers its size, within the screen's available area.
-    workspace->resize(700, 500);
+    // A size above the window's least, which depends on the platform's fonts.
+    const QSize chosen = workspace->minimumSizeHint().expandedTo(QSize(700, 500)) + QSize(40, 20);
+    workspace->resize(chosen);
     workspace->close();
     NetworkWorkspace next(*services_);
-    QCOMPARE(next.size(), QSize(700, 500));
+    QCOMPARE(next.size(), chosen);
     next.resize(3000, 2000);
     next.close();
     const NetworkWorkspace large(*services_);

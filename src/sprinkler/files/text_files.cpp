@@ -137,7 +137,12 @@ private:
     {
         const HANDLE existing = CreateFileW(finalName_.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (existing == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+        if (existing == INVALID_HANDLE_VALUE) {
+            // A missing folder is no file either: creating the new file then
+            // fails as a write into a folder that is not there.
+            const DWORD error = GetLastError();
+            return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        }
         const bool disk = GetFileType(existing) == FILE_TYPE_DISK;
         CloseHandle(existing);
         return disk;
