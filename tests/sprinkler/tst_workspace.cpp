@@ -615,7 +615,11 @@ void TestWorkspace::opensFromThePage()
     workspace->resize(chosen);
     workspace->close();
     NetworkWorkspace next(*services_);
-    QCOMPARE(next.size(), chosen);
+    // Remembered as it was where the screen leaves room for it and the
+    // window manager's frame; Windows' offscreen screen is too small for that.
+    const QSize room = next.screen()->availableGeometry().size() - QSize(40, 80);
+    if (chosen.width() <= room.width() && chosen.height() <= room.height()) QCOMPARE(next.size(), chosen);
+    else QVERIFY(next.width() <= room.width() + 40 && next.height() <= room.height() + 80);
     next.resize(3000, 2000);
     next.close();
     const NetworkWorkspace large(*services_);
