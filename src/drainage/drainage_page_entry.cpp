@@ -4,7 +4,7 @@
 #include "drainage_page.h"
 #include "drainage_sub_commands.h"
 
-#include "project/page_share.h"
+#include "ui/single_command_entry.h"
 
 namespace drainage {
 
@@ -15,24 +15,7 @@ PageEntry pageEntry()
     entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new DrainagePage(services, holder); };
     entry.setStartupDefaults = [](QWidget& page) { static_cast<DrainagePage&>(page).setStartupDefaults(); };
     entry.startupCalculations = {{4, [](QWidget& page) { return static_cast<DrainagePage&>(page).Button4Click(); }}};
-    entry.projectKey = "drainage";
-    entry.projectInput = [](QWidget& page) {
-        return project::inputObject(drainageSubCommand(), static_cast<DrainagePage&>(page).input());
-    };
-    entry.openProjectInput = [](QWidget& page, const command::Json& stored) {
-        auto& shown = static_cast<DrainagePage&>(page);
-        const auto taken = project::takeInput(drainageSubCommand(), stored);
-        if (const auto* input = std::get_if<DrainageInput>(&taken)) {
-            shown.setInput(*input);
-            shown.Button4Click();
-        }
-    };
-    entry.bookCalculations = [](const QWidget& page) {
-        std::vector<book::Calculation> calculations;
-        if (const auto& run = static_cast<const DrainagePage&>(page).lastCalculation())
-            calculations.push_back(bookCalculation(run->input, run->outcome));
-        return calculations;
-    };
+    offerSingleCommand(entry, "drainage", &drainageSubCommand, &DrainagePage::Button4Click, &bookCalculation);
     return entry;
 }
 

@@ -4,7 +4,7 @@
 #include "hydrant_page.h"
 #include "hydrant_sub_commands.h"
 
-#include "project/page_share.h"
+#include "ui/single_command_entry.h"
 
 namespace hydrant {
 
@@ -15,24 +15,7 @@ PageEntry pageEntry()
     entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new HydrantPage(services, holder); };
     entry.setStartupDefaults = [](QWidget& page) { static_cast<HydrantPage&>(page).setStartupDefaults(); };
     entry.startupCalculations = {{2, [](QWidget& page) { return static_cast<HydrantPage&>(page).Button2Click(); }}};
-    entry.projectKey = "hydrant";
-    entry.projectInput = [](QWidget& page) {
-        return project::inputObject(hydrantSubCommand(), static_cast<HydrantPage&>(page).input());
-    };
-    entry.openProjectInput = [](QWidget& page, const command::Json& stored) {
-        auto& shown = static_cast<HydrantPage&>(page);
-        const auto taken = project::takeInput(hydrantSubCommand(), stored);
-        if (const auto* input = std::get_if<HydrantInput>(&taken)) {
-            shown.setInput(*input);
-            shown.Button2Click();
-        }
-    };
-    entry.bookCalculations = [](const QWidget& page) {
-        std::vector<book::Calculation> calculations;
-        if (const auto& run = static_cast<const HydrantPage&>(page).lastCalculation())
-            calculations.push_back(bookCalculation(run->input, run->outcome));
-        return calculations;
-    };
+    offerSingleCommand(entry, "hydrant", &hydrantSubCommand, &HydrantPage::Button2Click, &bookCalculation);
     return entry;
 }
 
