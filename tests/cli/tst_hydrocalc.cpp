@@ -1,3 +1,5 @@
+#include "tests/support/hydrocalc_run.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,29 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run hydrocalc(const QStringList& arguments, const QString& folder = QString())
-{
-    QProcess process;
-    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(HYDROCALC_EXE), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QStringList lines(const QString& text)
-{
-    QStringList result = text.split('\n');
-    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-    return result;
-}
 
 QJsonObject jsonOf(const Run& run)
 {

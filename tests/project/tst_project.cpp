@@ -1,6 +1,8 @@
 #include "project/project_file.h"
 #include "project/project_pages.h"
 
+#include "tests/support/hydrocalc_run.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -32,28 +34,6 @@ void writeFile(const QString& path, const std::string& text)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text.data(), static_cast<qint64>(text.size()));
-}
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run hydrocalc(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(HYDROCALC_EXE), arguments);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QStringList lines(const QString& text)
-{
-    QStringList result = text.split('\n');
-    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-    return result;
 }
 
 // The options of a page's sub-command that set the stored input: a switch
