@@ -180,11 +180,18 @@ JunctionIndex::LineId JunctionIndex::commonAncestor(LineId a, LineId b) const
     return a;
 }
 
+// Networks are numbered in runs of consecutive nodes. Numbers that differ
+// in their last four bits only are hashed side by side, from a place drawn
+// for the sixteen of them, so that a run fills neighbouring slots instead
+// of one slot per cache line all over the table. A group of sixteen is
+// never more than sixteen times one number's cost, whatever the numbers.
 std::uint32_t JunctionIndex::hash(std::int32_t startNode) const
 {
     const auto key = static_cast<std::uint32_t>(startNode);
-    return tabulation_[0][key & 0xFF] ^ tabulation_[1][(key >> 8) & 0xFF] ^ tabulation_[2][(key >> 16) & 0xFF] ^
-           tabulation_[3][key >> 24];
+    const std::uint32_t group = key >> 4;
+    return (tabulation_[0][group & 0xFF] ^ tabulation_[1][(group >> 8) & 0xFF] ^
+            tabulation_[2][(group >> 16) & 0xFF] ^ tabulation_[3][group >> 24]) +
+           (key & 0xF);
 }
 
 JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
