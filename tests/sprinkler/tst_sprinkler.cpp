@@ -354,6 +354,9 @@ void TestSprinkler::convertsWords_data()
     QTest::newRow("too small: zero") << "1e-400" << true << true << 0.0;
     QTest::newRow("too large") << "1e400" << true << false << 0.0;
     QTest::newRow("point alone") << "." << true << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << true << false << 0.0;
+    QTest::newRow("sign alone, real") << "+" << true << false << 0.0;
+    QTest::newRow("real of 20 digits") << "12345678901234567890" << true << true << 12345678901234567890.0;
     QTest::newRow("exponent without digits") << "1e" << true << false << 0.0;
     QTest::newRow("two signs") << "+-1" << true << false << 0.0;
     QTest::newRow("infinity") << "inf" << true << false << 0.0;
