@@ -4,6 +4,8 @@
 #include "network_walk.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <type_traits>
 #include <limits>
 #include <new>
 #include <random>
@@ -85,8 +87,9 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
     allocate(tableSizeFor(expectedSegments));
-    lines_.push_back({mainLine.data(), 0, 0, 0, 0, 0});
-    addSegments(mainLine, 0);
+    lines_.push_back({nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
+    lines_.push_back({mainLine.data(), MainLine, MainLine, 0, 0, 0});
+    addSegments(mainLine, MainLine);
 }
 
 Tjd* JunctionIndex::attach(Line branch)
@@ -125,7 +128,7 @@ void JunctionIndex::addSegments(const Line& line, LineId id)
 
 void JunctionIndex::add(std::int32_t startNode, Place place)
 {
-    if (2 * (used_ + 1) > slots_.size()) grow();
+    if (2 * (used_ + 1) > slotCount_) grow();
     Slot& slot = slotFor(startNode);
     if (slot.first.line == NoLine) {
         slot = {startNode, place};
@@ -196,27 +199,35 @@ std::uint32_t JunctionIndex::hash(std::int32_t startNode) const
 
 JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
 {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotCount_ - 1;
     std::size_t i = hash(startNode) & mask;
     while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
 }
 
+void JunctionIndex::FreeSlots::operator()(Slot* slots) const noexcept
+{
+    std::free(slots);
+}
+
 void JunctionIndex::allocate(std::size_t size)
 {
-    // Reserved and advised before the slots are first written.
-    slots_.reserve(size);
-    adviseHugePages(slots_.data(), size * sizeof(Slot));
-    slots_.resize(size);
+    // Zeroed by the system as its pages are first touched, not written here
+    // beforehand; advised before that.
+    static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
+    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+    if (!slots_) throw std::bad_alloc();
+    slotCount_ = size;
+    adviseHugePages(slots_.get(), size * sizeof(Slot));
 }
 
 void JunctionIndex::grow()
 {
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = {};
-    allocate(old.size() * 2);
-    for (const Slot& slot : old) {
-        if (slot.first.line != NoLine) slotFor(slot.startNode) = slot;
+    const std::unique_ptr<Slot[], FreeSlots> old = std::move(slots_);
+    const std::size_t oldCount = slotCount_;
+    allocate(oldCount * 2);
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        if (old[i].first.line != NoLine) slotFor(old[i].startNode) = old[i];
     }
 }
 
