@@ -224,44 +224,10 @@ std::string_view digitsFrom(std::string_view word, std::size_t& i)
     return word.substr(start, i - start);
 }
 
-// A word of the form a data file nearly always has, an optional sign and
-// at most 15 digits with an optional point, read in one pass; nothing for
-// any other word. Fewer than 16 digits make a whole number below 2^53, and
-// a power of ten up to 10^15 is exact too: their quotient is the correctly
-// rounded value, the same as the general conversion gives.
-std::optional<double> plainDecimal(std::string_view word)
-{
-    const char* p = word.data();
-    const char* const end = p + word.size();
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    std::uint64_t digits = 0;  // wraps only for words of over 15 digits, which are refused below
-    int count = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (digit < 10) {
-            digits = digits * 10 + digit;
-            ++count;
-            fractionDigits += point ? 1 : 0;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (count == 0 || count > 15) return std::nullopt;
-    const double value =
-        static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[static_cast<std::size_t>(fractionDigits)]);
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 std::optional<double> parseDataFileReal(std::string_view word)
 {
-    if (const std::optional<double> plain = plainDecimal(word)) return plain;
     std::size_t i = 0;
     const bool negative = !word.empty() && word[0] == '-';
     if (!word.empty() && (word[0] == '+' || word[0] == '-')) ++i;
@@ -270,6 +236,16 @@ std::optional<double> parseDataFileReal(std::string_view word)
     std::string_view fraction;
     if (i < word.size() && word[i] == '.') fraction = digitsFrom(word, ++i);
     if (integerPart.empty() && fraction.empty()) return std::nullopt;
+    if (i == word.size() && integerPart.size() + fraction.size() <= 15) {
+        // Fewer than 16 digits make a whole number below 2^53, and a power of
+        // ten up to 10^15 is exact too: their quotient is the correctly
+        // rounded value, the same as the general conversion gives.
+        std::uint64_t digits = 0;
+        for (const char digit : integerPart) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
+        for (const char digit : fraction) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
+        const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fraction.size()]);
+        return negative ? -value : value;
+    }
     long long exponent = 0;
     if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
         ++i;
