@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <type_traits>
 #include <limits>
 #include <new>
 #include <random>
+#include <type_traits>
 #include <utility>
 
 namespace sprinkler {
@@ -185,9 +185,10 @@ JunctionIndex::LineId JunctionIndex::commonAncestor(LineId a, LineId b) const
 
 // Networks are numbered in runs of consecutive nodes. Numbers that differ
 // in their last four bits only are hashed side by side, from a place drawn
-// for the sixteen of them, so that a run fills neighbouring slots instead
-// of one slot per cache line all over the table. A group of sixteen is
-// never more than sixteen times one number's cost, whatever the numbers.
+// at random for the sixteen of them, so that a run fills neighbouring slots
+// instead of one slot per cache line all over the table. Whatever the
+// numbers, the table then holds runs of at most sixteen slots each at a
+// random place, and a search stays short.
 std::uint32_t JunctionIndex::hash(std::int32_t startNode) const
 {
     const auto key = static_cast<std::uint32_t>(startNode);

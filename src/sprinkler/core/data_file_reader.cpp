@@ -75,7 +75,7 @@ public:
 
 private:
     // A segment's figures as the data file gives them: a line's are gathered
-    // in a vector kept from line to line, a third of a segment's size, and its
+    // in a vector kept from line to line, under half a segment's size, and its
     // segments are then made in a line of their own exact size.
     struct SegmentData {
         std::int32_t startNode;
