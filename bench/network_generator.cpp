@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <numbers>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -176,6 +178,88 @@ long long writeNetworkFile(const std::string& path, NetworkShape shape, long lon
     case NetworkShape::Clustered: break;
     }
     return file.realistic(segments);
+}
+
+namespace {
+
+// Draws the numbers of a random network.
+class RandomDraw {
+public:
+    explicit RandomDraw(std::uint64_t seed) : engine_(seed) {}
+
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    bool oneIn(int n) { return between(1, n) == 1; }
+
+    // A figure with up to three decimals, sometimes a tie of two decimals.
+    std::string figure(double low, double high)
+    {
+        const double value = std::uniform_real_distribution<double>(low, high)(engine_);
+        std::ostringstream text;
+        text.precision(between(0, 3));
+        text << std::fixed << value;
+        if (oneIn(8)) text << '5';
+        return text.str();
+    }
+
+    int nominalSize()
+    {
+        if (oneIn(20)) return between(10, 400);
+        return supply::SteelNominalSizes[static_cast<std::size_t>(between(0, static_cast<int>(supply::SteelNominalSizes.size()) - 1))];
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace
+
+void writeRandomNetworkFile(const std::string& path, std::uint64_t seed, int maxSegments)
+{
+    RandomDraw draw(seed);
+    const bool faulty = draw.oneIn(10);
+    std::ostringstream file;
+    file << draw.figure(5, 50) << ' ' << (faulty && draw.oneIn(3) ? std::string("0") : draw.figure(20, 300))
+         << " random network\r\n";
+    const int segments = draw.between(1, std::max(1, maxSegments));
+    std::vector<std::int32_t> startNodes;
+    std::int32_t nextNode = draw.oneIn(4) ? draw.between(1, 2'000'000'000) : 1;
+    const auto segmentText = [&](std::int32_t endNode, bool sprinkler) {
+        std::ostringstream text;
+        const int size = faulty && draw.oneIn(40) ? 0 : draw.nominalSize();
+        const std::string length = faulty && draw.oneIn(40) ? "-" + draw.figure(1, 5) : draw.figure(0.5, 12);
+        // Now and then a segment runs on across a line break.
+        const char* const afterSize = draw.oneIn(40) ? "\r\n" : " ";
+        text << (sprinkler ? (draw.oneIn(3) ? draw.figure(40, 200) : std::string("80")) : std::string("0")) << ' '
+             << size << afterSize << length << ' ' << draw.figure(0, 6) << ' ' << endNode;
+        return text.str();
+    };
+    int written = 0;
+    bool mainLine = true;
+    while (written < segments) {
+        const int length = std::min(segments - written, mainLine ? draw.between(1, 60) : draw.between(1, 14));
+        std::int32_t junction = 0;
+        if (!mainLine) {
+            junction = draw.oneIn(30) ? -draw.between(1, 1000) : startNodes[static_cast<std::size_t>(draw.between(0, static_cast<int>(startNodes.size()) - 1))];
+        }
+        std::int32_t start = nextNode++;
+        // Now and then a start node that the network already has.
+        if (!startNodes.empty() && draw.oneIn(25)) start = startNodes[static_cast<std::size_t>(draw.between(0, static_cast<int>(startNodes.size()) - 1))];
+        file << start;
+        for (int i = 0; i < length; ++i) {
+            startNodes.push_back(start);
+            const bool last = i + 1 == length;
+            const std::int32_t end = last && !mainLine ? junction : nextNode++;
+            // The remote end of every line has a sprinkler, so that every segment carries a flow.
+            file << ' ' << segmentText(end, i == 0 || draw.oneIn(2));
+            start = end;
+        }
+        file << (draw.oneIn(10) ? "\n" : "\r\n");
+        written += length;
+        mainLine = false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << file.str();
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace bench

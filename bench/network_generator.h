@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,13 @@ bool shapeNamed(std::string_view name, NetworkShape& shape);
 
 // Writes a data file of about `segments` segments; gives the exact count.
 long long writeNetworkFile(const std::string& path, NetworkShape shape, long long segments);
+
+// Writes a data file of a random tree drawn from `seed`, of up to
+// `maxSegments` segments: branch lines joining any segment of the network
+// drawn so far, now and then a node that comes back or that no segment
+// starts at; figures of every size and up to three decimals, ties of the
+// report's last decimal among them; now and then a value that allows no
+// solution (a diameter of 0, a negative length, an operating area of 0).
+void writeRandomNetworkFile(const std::string& path, std::uint64_t seed, int maxSegments);
 
 }  // namespace bench

@@ -228,6 +228,7 @@ private slots:
     void failsReportForOperatingAreaZero();
     void formsFiguresAsTheGeneralText();
     void formsRowsAsTheGeneralTexts();
+    void formsStoredFiguresAsTheGeneralText();
 
     void handlesMillionDeepNetwork();
 
@@ -353,6 +354,9 @@ void TestSprinkler::convertsWords_data()
     QTest::newRow("too small: zero") << "1e-400" << true << true << 0.0;
     QTest::newRow("too large") << "1e400" << true << false << 0.0;
     QTest::newRow("point alone") << "." << true << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << true << false << 0.0;
+    QTest::newRow("sign alone, real") << "+" << true << false << 0.0;
+    QTest::newRow("real of 20 digits") << "12345678901234567890" << true << true << 12345678901234567890.0;
     QTest::newRow("exponent without digits") << "1e" << true << false << 0.0;
     QTest::newRow("two signs") << "+-1" << true << false << 0.0;
     QTest::newRow("infinity") << "inf" << true << false << 0.0;
@@ -1049,6 +1053,53 @@ void TestSprinkler::formsRowsAsTheGeneralTexts()
             centred(fixed(static_cast<numeric::Real>(s.StartPressure) + s.Loss), 8);
         const std::string row = SegmentRow(s);
         if (row != expected) QFAIL(qPrintable(QString::fromStdString("\n" + row + "\n" + expected)));
+    }
+}
+
+// A stored figure takes the report's shortest way wherever its last decimal
+// is clear of a tie: every double next to a tie of the last decimal, next
+// to 10^k - 0.005 and to the largest magnitude that way takes, with both
+// signs, gives the general text, as do the zeros.
+void TestSprinkler::formsStoredFiguresAsTheGeneralText()
+{
+    std::vector<double> values{0.0, -0.0, 0x1p40 / 100, 0x1p40, 1e15, 9.999999999999998e14, 5e-324};
+    const auto withNeighbours = [&](double v) {
+        double below = v;
+        double above = v;
+        for (int i = 0; i < 4; ++i) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+            values.insert(values.end(), {below, above});
+        }
+        values.push_back(v);
+    };
+    for (long long units = 0; units < 200'000; ++units) withNeighbours((static_cast<double>(units) + 0.5) / 100);
+    for (int k = -3; k <= 15; ++k) {
+        const double p = std::pow(10.0, k);
+        for (const double v : {p, p - 0.005, p - 0.5, p + 0.005}) withNeighbours(v);
+    }
+    for (const double v : {0x1p40 / 100, 0x1p40, 0x1p40 / 100 - 0.005, 0x1p40 - 0.5}) withNeighbours(v);
+    std::mt19937_64 random(40);
+    std::uniform_int_distribution<long long> units(0, 1LL << 42);
+    for (int i = 0; i < 200'000; ++i) withNeighbours((static_cast<double>(units(random)) + 0.5) / 100);
+
+    numeric::FixedTextRoom room;
+    for (const double magnitude : values) {
+        for (const double value : {magnitude, -magnitude}) {
+            for (const int decimals : {2, 0}) {
+                const std::string expected(numeric::fixedText(value, 1, decimals, room));
+                const std::optional<ShortFigure> figure = shortFigure(value, decimals);
+                QVERIFY(figure || std::fabs(value) >= 1e15);
+                if (!figure) continue;
+                std::string text(static_cast<std::size_t>(figure->length), ' ');
+                writeShortFigure(*figure, text.data() + text.size());
+                if (text != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 with %2 decimals gives %3, not %4")
+                                         .arg(value, 0, 'g', 17)
+                                         .arg(decimals)
+                                         .arg(QString::fromStdString(text), QString::fromStdString(expected))));
+            }
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 #include "network_walk.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <random>
+#include <type_traits>
 #include <utility>
 
 namespace sprinkler {
@@ -85,8 +87,9 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
     allocate(tableSizeFor(expectedSegments));
-    lines_.push_back({mainLine.data(), 0, 0, 0, 0, 0});
-    addSegments(mainLine, 0);
+    lines_.push_back({nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
+    lines_.push_back({mainLine.data(), MainLine, MainLine, 0, 0, 0});
+    addSegments(mainLine, MainLine);
 }
 
 Tjd* JunctionIndex::attach(Line branch)
@@ -125,7 +128,7 @@ void JunctionIndex::addSegments(const Line& line, LineId id)
 
 void JunctionIndex::add(std::int32_t startNode, Place place)
 {
-    if (2 * (used_ + 1) > slots_.size()) grow();
+    if (2 * (used_ + 1) > slotCount_) grow();
     Slot& slot = slotFor(startNode);
     if (slot.first.line == NoLine) {
         slot = {startNode, place};
@@ -180,36 +183,52 @@ JunctionIndex::LineId JunctionIndex::commonAncestor(LineId a, LineId b) const
     return a;
 }
 
+// Networks are numbered in runs of consecutive nodes. Numbers that differ
+// in their last four bits only are hashed side by side, from a place drawn
+// at random for the sixteen of them, so that a run fills neighbouring slots
+// instead of one slot per cache line all over the table. Whatever the
+// numbers, the table then holds runs of at most sixteen slots each at a
+// random place, and a search stays short.
 std::uint32_t JunctionIndex::hash(std::int32_t startNode) const
 {
     const auto key = static_cast<std::uint32_t>(startNode);
-    return tabulation_[0][key & 0xFF] ^ tabulation_[1][(key >> 8) & 0xFF] ^ tabulation_[2][(key >> 16) & 0xFF] ^
-           tabulation_[3][key >> 24];
+    const std::uint32_t group = key >> 4;
+    return (tabulation_[0][group & 0xFF] ^ tabulation_[1][(group >> 8) & 0xFF] ^
+            tabulation_[2][(group >> 16) & 0xFF] ^ tabulation_[3][group >> 24]) +
+           (key & 0xF);
 }
 
 JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
 {
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = slotCount_ - 1;
     std::size_t i = hash(startNode) & mask;
     while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
 }
 
+void JunctionIndex::FreeSlots::operator()(Slot* slots) const noexcept
+{
+    std::free(slots);
+}
+
 void JunctionIndex::allocate(std::size_t size)
 {
-    // Reserved and advised before the slots are first written.
-    slots_.reserve(size);
-    adviseHugePages(slots_.data(), size * sizeof(Slot));
-    slots_.resize(size);
+    // Zeroed by the system as its pages are first touched, not written here
+    // beforehand; advised before that.
+    static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
+    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
+    if (!slots_) throw std::bad_alloc();
+    slotCount_ = size;
+    adviseHugePages(slots_.get(), size * sizeof(Slot));
 }
 
 void JunctionIndex::grow()
 {
-    std::vector<Slot> old = std::move(slots_);
-    slots_ = {};
-    allocate(old.size() * 2);
-    for (const Slot& slot : old) {
-        if (slot.first.line != NoLine) slotFor(slot.startNode) = slot;
+    const std::unique_ptr<Slot[], FreeSlots> old = std::move(slots_);
+    const std::size_t oldCount = slotCount_;
+    allocate(oldCount * 2);
+    for (std::size_t i = 0; i < oldCount; ++i) {
+        if (old[i].first.line != NoLine) slotFor(old[i].startNode) = old[i];
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sprinkler {
@@ -64,11 +65,18 @@ private:
         std::uint32_t index;
     };
 
-    static constexpr LineId NoLine = 0xFFFFFFFFu;
+    // Lines are numbered from 1, so that a slot of zero bytes is empty and a
+    // table taken from the system zeroed is ready as it comes.
+    static constexpr LineId NoLine = 0;
+    static constexpr LineId MainLine = 1;
 
     struct Slot {
-        std::int32_t startNode = 0;
-        Place first{NoLine, 0};  // the first segment of the start node in search order
+        std::int32_t startNode;
+        Place first;  // the first segment of the start node in search order; line NoLine for an empty slot
+    };
+
+    struct FreeSlots {
+        void operator()(Slot* slots) const noexcept;
     };
 
     void addSegments(const Line& line, LineId id);
@@ -83,7 +91,8 @@ private:
 
     std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
     std::vector<LineRecord> lines_;
-    std::vector<Slot> slots_;  // a power of two in size, at most half used
+    std::unique_ptr<Slot[], FreeSlots> slots_;
+    std::size_t slotCount_ = 0;  // a power of two, at most half used
     std::size_t used_ = 0;
 };
 

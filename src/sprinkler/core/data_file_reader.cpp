@@ -52,7 +52,7 @@ public:
         // costs address space only.
         constexpr std::size_t firstRoom = std::size_t{1} << 19;
         gathered_.reserve(std::min(expectedSegments_, firstRoom));
-        adviseHugePages(gathered_.data(), gathered_.capacity() * sizeof(Tjd));
+        adviseHugePages(gathered_.data(), gathered_.capacity() * sizeof(SegmentData));
     }
 
     SprinklerNetwork read()
@@ -74,8 +74,19 @@ public:
     }
 
 private:
-    // A line is gathered in a vector kept from line to line and then moved
-    // into one of its own exact size.
+    // A segment's figures as the data file gives them: a line's are gathered
+    // in a vector kept from line to line, under half a segment's size, and its
+    // segments are then made in a line of their own exact size.
+    struct SegmentData {
+        std::int32_t startNode;
+        std::int32_t endNode;
+        std::int32_t nominalDiameter;
+        double sprinklerK;
+        double pipeLength;
+        double equivalentLength;
+        double totalLength;
+    };
+
     Line line(int& startLine)
     {
         std::int32_t startNode = lineStartNode(startLine);
@@ -83,9 +94,21 @@ private:
         while (!scanner_.atLineEnd()) {
             if (gathered_.size() == gathered_.capacity()) makeRoom();
             gathered_.push_back(segment(startNode));
-            startNode = gathered_.back().EndNode;
+            startNode = gathered_.back().endNode;
         }
-        return Line(std::make_move_iterator(gathered_.begin()), std::make_move_iterator(gathered_.end()), segments_);
+        Line line(gathered_.size(), segments_);
+        for (std::size_t i = 0; i < gathered_.size(); ++i) {
+            const SegmentData& data = gathered_[i];
+            Tjd& s = line[i];
+            s.StartNode = data.startNode;
+            s.EndNode = data.endNode;
+            s.SprinklerK = data.sprinklerK;
+            s.NominalDiameter = data.nominalDiameter;
+            s.PipeLength = data.pipeLength;
+            s.EquivalentLength = data.equivalentLength;
+            s.TotalLength = data.totalLength;
+        }
+        return line;
     }
 
     // A line of a million segments is gathered in memory that grows by
@@ -93,23 +116,24 @@ private:
     // first written.
     void makeRoom()
     {
-        std::vector<Tjd> larger;
+        std::vector<SegmentData> larger;
         larger.reserve(std::max<std::size_t>(64, 2 * gathered_.capacity()));
-        adviseHugePages(larger.data(), larger.capacity() * sizeof(Tjd));
+        adviseHugePages(larger.data(), larger.capacity() * sizeof(SegmentData));
         std::move(gathered_.begin(), gathered_.end(), std::back_inserter(larger));
         gathered_ = std::move(larger);
     }
 
-    Tjd segment(std::int32_t startNode)
+    // The five numbers of a segment, read in the order the file gives them.
+    SegmentData segment(std::int32_t startNode)
     {
-        Tjd s;
-        s.StartNode = startNode;
-        s.SprinklerK = segmentReal();
-        s.NominalDiameter = segmentInteger();
-        s.PipeLength = segmentReal();
-        s.EquivalentLength = segmentReal();
-        s.TotalLength = totalLength(s.PipeLength, s.EquivalentLength);
-        s.EndNode = segmentInteger();
+        SegmentData s;
+        s.startNode = startNode;
+        s.sprinklerK = segmentReal();
+        s.nominalDiameter = segmentInteger();
+        s.pipeLength = segmentReal();
+        s.equivalentLength = segmentReal();
+        s.totalLength = totalLength(s.pipeLength, s.equivalentLength);
+        s.endNode = segmentInteger();
         return s;
     }
 
@@ -180,7 +204,7 @@ private:
     std::string_view lastWord_;  // the last number of a segment read, while the scanner still holds it
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
     SegmentAllocator<Tjd> segments_;
-    std::vector<Tjd> gathered_;
+    std::vector<SegmentData> gathered_;
 };
 
 // A data file read a piece at a time.

@@ -184,6 +184,8 @@ struct PressurePass : WalkVisitor {
     }
 };
 
+// Each product is narrowed by toDouble, which tests it for the faults of the
+// product as well (not-a-number, infinity) before the narrowing's overflow.
 struct ScalePass : WalkVisitor {
     Real c;
     Real rootC;
@@ -192,12 +194,12 @@ struct ScalePass : WalkVisitor {
     bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
     {
         current = &segment;
-        segment.StartPressure = toDouble(checkedMul(segment.StartPressure, c));
-        segment.Gradient = toDouble(checkedMul(segment.Gradient, c));
-        segment.Loss = toDouble(checkedMul(segment.Loss, c));
-        segment.NodeFlow = toDouble(checkedMul(segment.NodeFlow, rootC));
-        segment.PipeFlow = toDouble(checkedMul(segment.PipeFlow, rootC));
-        segment.Velocity = toDouble(checkedMul(segment.Velocity, rootC));
+        segment.StartPressure = toDouble(segment.StartPressure * c);
+        segment.Gradient = toDouble(segment.Gradient * c);
+        segment.Loss = toDouble(segment.Loss * c);
+        segment.NodeFlow = toDouble(segment.NodeFlow * rootC);
+        segment.PipeFlow = toDouble(segment.PipeFlow * rootC);
+        segment.Velocity = toDouble(segment.Velocity * rootC);
         return true;
     }
 };

@@ -4,9 +4,8 @@
 
 namespace sprinkler {
 
-Tjd::~Tjd()
+void Tjd::releaseBranches()
 {
-    if (Branches.empty()) return;
     // Each line taken from the pool gives up its own branch lines to the pool
     // before it is destroyed, so every destructor below this one finds no
     // branch lines and returns at once.

@@ -26,8 +26,12 @@ public:
     Tjd(Tjd&&) noexcept = default;
     Tjd& operator=(Tjd&&) noexcept = default;
     // Releases the branch lines below this segment without recursion, so that
-    // a network nested a million levels deep does not exhaust the stack.
-    ~Tjd();
+    // a network nested a million levels deep does not exhaust the stack. Most
+    // segments have none: theirs is a test, inline.
+    ~Tjd()
+    {
+        if (!Branches.empty()) releaseBranches();
+    }
 
     std::int32_t StartNode = 0;
     std::int32_t EndNode = 0;
@@ -46,6 +50,9 @@ public:
     // root of the end-node pressure, in L/s per square root of mH2O.
     double CharacteristicCoefficient = 0;
     std::vector<Line> Branches;  // in the order they were attached
+
+private:
+    void releaseBranches();
 };
 
 // A branch line whose junction node matched no segment; it is left out of the network.

@@ -13,16 +13,6 @@ namespace {
 using numeric::PowersOfTen;
 using numeric::Real;
 
-// "00" to "99": digits are written two at a time.
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // The binary exponent of a positive normal extended value, as ilogb gives
 // it, read from the value rounded to double: its bits reach the integer
 // registers without the stall of reading an extended value's bytes back.
@@ -74,14 +64,6 @@ std::uint64_t dividedByPowerOfTen(std::uint64_t x, int n)
     }
 }
 
-// The number of decimal digits of x, at least one.
-int digitCount(std::uint64_t x)
-{
-    // bit_width * log10(2), in twelfths of a bit: one too low at most.
-    const int estimate = (std::bit_width(x | 1) * 1233) >> 12;
-    return estimate + (x >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
 }  // namespace
 
 // The general way: the magnitude is turned into 18 or 19 decimal digits by
@@ -90,7 +72,7 @@ int digitCount(std::uint64_t x)
 // those digits are then cut after the decimals and rounded half up. The
 // same steps here, with the exponent read from the value's bits and the
 // cut done by constant divisors.
-std::optional<ShortFigure> shortFigure(Real value, int decimals)
+std::optional<ShortFigure> figureByDecimalDigits(Real value, int decimals)
 {
     const Real magnitude = std::fabs(value);
     if (!(magnitude < 1e15L) || (decimals != 0 && decimals != 2)) return std::nullopt;
@@ -104,39 +86,8 @@ std::optional<ShortFigure> shortFigure(Real value, int decimals)
     // The first dropped digit rounds up from 5: adding half a unit of the
     // last kept place and cutting does the same.
     const int dropped = shift - decimals;
-    ShortFigure figure;
-    figure.digits = dividedByPowerOfTen(digits + PowersOfTen[static_cast<std::size_t>(dropped)] / 2, dropped);
-    figure.decimals = decimals;
-    figure.negative = std::signbit(value);
-    // At least one digit before the point.
-    const int digitsShown = std::max(digitCount(figure.digits), decimals + 1);
-    figure.length = digitsShown + (decimals > 0 ? 1 : 0) + (figure.negative ? 1 : 0);
-    return figure;
-}
-
-void writeShortFigure(const ShortFigure& figure, char* end)
-{
-    char* at = end;
-    std::uint64_t rest = figure.digits;
-    const auto pair = [&](std::uint64_t twoDigits) {
-        at -= 2;
-        std::memcpy(at, &DigitPairs[static_cast<std::size_t>(2 * twoDigits)], 2);
-    };
-    if (figure.decimals > 0) {
-        pair(rest % 100);
-        rest /= 100;
-        *--at = '.';
-    }
-    while (rest >= 100) {
-        pair(rest % 100);
-        rest /= 100;
-    }
-    if (rest >= 10) {
-        pair(rest);
-    } else {
-        *--at = static_cast<char>('0' + rest);
-    }
-    if (figure.negative) *--at = '-';
+    const std::uint64_t units = dividedByPowerOfTen(digits + PowersOfTen[static_cast<std::size_t>(dropped)] / 2, dropped);
+    return shortFigureOf(units, decimals, std::signbit(value));
 }
 
 std::string_view reportFixedText(Real value, int width, int decimals, numeric::FixedTextRoom& room)

@@ -3,9 +3,16 @@
 #include "numeric/number_text.h"
 #include "numeric/real.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+
+#include <emmintrin.h>
 
 namespace sprinkler {
 
@@ -20,15 +27,109 @@ struct ShortFigure {
     int length = 0;
 };
 
+// The figure by the general way's own steps (18 or 19 decimal digits in
+// extended precision, cut and rounded half up), for the magnitudes a report
+// holds (below 10^15, with 0 or 2 decimals); nothing for other values.
+std::optional<ShortFigure> figureByDecimalDigits(numeric::Real value, int decimals);
+
+// The number of decimal digits of x, at least one.
+inline int digitCount(std::uint64_t x)
+{
+    // bit_width * log10(2), in twelfths of a bit: one too low at most.
+    const int estimate = (std::bit_width(x | 1) * 1233) >> 12;
+    return estimate + (x >= numeric::PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// The figure of a magnitude of `units` of its last decimal.
+inline ShortFigure shortFigureOf(std::uint64_t units, int decimals, bool negative)
+{
+    ShortFigure figure;
+    figure.digits = units;
+    figure.decimals = decimals;
+    figure.negative = negative;
+    // At least one digit before the point.
+    const int digitsShown = std::max(digitCount(units), decimals + 1);
+    figure.length = digitsShown + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+    return figure;
+}
+
+// Up to 2^40 units of the last decimal (about 10^10 with two decimals) a
+// double holds the scaled magnitude to within 2^-13 of a unit, and the 18
+// or 19 digits of the general way lie within 10^-5 of a unit of the exact
+// value. Wherever the scaled magnitude stands more than 0.49 of a unit from
+// the whole number nearest to it, both ways therefore round to that whole
+// number; nearer a tie (and beyond the limit) the general way decides.
+inline bool figureClearOfTie(double units, int decimals, bool negative, ShortFigure& figure)
+{
+    constexpr double clearRoundingLimit = 0x1p40;
+    constexpr double clearOfTie = 0.49;
+    if (!(units < clearRoundingLimit)) return false;
+    // To nearest in the rounding mode in force, which is to nearest.
+    const long long nearest = _mm_cvtsd_si64(_mm_set_sd(units));
+    if (!(std::fabs(units - static_cast<double>(nearest)) < clearOfTie)) return false;
+    figure = shortFigureOf(static_cast<std::uint64_t>(nearest), decimals, negative);
+    return true;
+}
+
 // The figure of the fixed-point text w:d of `value` for the magnitudes a
 // report holds (below 10^15, with 0 or 2 decimals), formed by a shorter way
 // with exactly the general way's rounding: a report of a million rows
 // writes eleven million figures. Nothing for other values, which take the
 // general way (numeric::fixedText).
-std::optional<ShortFigure> shortFigure(numeric::Real value, int decimals);
+inline std::optional<ShortFigure> shortFigure(numeric::Real value, int decimals)
+{
+    ShortFigure figure;
+    if (decimals == 2 && figureClearOfTie(static_cast<double>(std::fabs(value) * 100), 2, std::signbit(value), figure))
+        return figure;
+    if (decimals == 0 && figureClearOfTie(static_cast<double>(std::fabs(value)), 0, std::signbit(value), figure))
+        return figure;
+    return figureByDecimalDigits(value, decimals);
+}
+
+// The same for a stored figure, scaled without extended arithmetic.
+inline std::optional<ShortFigure> shortFigure(double value, int decimals)
+{
+    ShortFigure figure;
+    if (decimals == 2 && figureClearOfTie(std::fabs(value) * 100, 2, std::signbit(value), figure)) return figure;
+    if (decimals == 0 && figureClearOfTie(std::fabs(value), 0, std::signbit(value), figure)) return figure;
+    return figureByDecimalDigits(value, decimals);
+}
+
+// "00" to "99": digits are written two at a time.
+inline constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 // Writes the figure's text, `figure.length` characters, leftwards from `end`.
-void writeShortFigure(const ShortFigure& figure, char* end);
+inline void writeShortFigure(const ShortFigure& figure, char* end)
+{
+    char* at = end;
+    std::uint64_t rest = figure.digits;
+    const auto pair = [&](std::uint64_t twoDigits) {
+        at -= 2;
+        std::memcpy(at, &DigitPairs[static_cast<std::size_t>(2 * twoDigits)], 2);
+    };
+    if (figure.decimals > 0) {
+        pair(rest % 100);
+        rest /= 100;
+        *--at = '.';
+    }
+    while (rest >= 100) {
+        pair(rest % 100);
+        rest /= 100;
+    }
+    if (rest >= 10) {
+        pair(rest);
+    } else {
+        *--at = static_cast<char>('0' + rest);
+    }
+    if (figure.negative) *--at = '-';
+}
 
 // The fixed-point text w:d of a report figure, exactly as
 // numeric::fixedText gives it: by the shorter way where it applies, by the

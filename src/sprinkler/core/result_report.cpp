@@ -89,8 +89,10 @@ public:
         end_ += at.total;
     }
 
-    // The fixed-point text textWidth:decimals of a figure, centred in its field.
-    void putFigure(numeric::Real value, int width, int textWidth, int decimals)
+    // The fixed-point text textWidth:decimals of a figure (a stored double or
+    // an extended value), centred in its field.
+    template <class Value>
+    void putFigure(Value value, int width, int textWidth, int decimals)
     {
         const std::optional<ShortFigure> figure = shortFigure(value, decimals);
         if (!figure) {
@@ -161,7 +163,7 @@ void segmentFields(const Tjd& segment, Sink& sink)
 {
     std::size_t field = 0;
     const auto width = [&] { return FieldWidths[field++]; };
-    const auto fixed = [&](numeric::Real value) { sink.putFigure(value, width(), 1, 2); };
+    const auto fixed = [&](auto value) { sink.putFigure(value, width(), 1, 2); };
     sink.putInteger(segment.StartNode, width());
     sink.putInteger(segment.EndNode, width());
     fixed(segment.StartPressure);
