@@ -90,10 +90,10 @@ void QtWindowServices::error(const QString& text)
 
 std::optional<QString> QtWindowServices::openFile(const FileDialog& dialog)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(owner_, dialog.title, folders_.startFolder(dialog.title), dialog.filter);
+    const QString start = dialog.folder.isEmpty() ? folders_.startFolder(dialog.title) : dialog.folder;
+    const QString path = QFileDialog::getOpenFileName(owner_, dialog.title, start, dialog.filter);
     if (path.isEmpty()) return std::nullopt;
-    folders_.remember(dialog.title, path);
+    if (dialog.folder.isEmpty()) folders_.remember(dialog.title, path);
     return path;
 }
 
