@@ -13,6 +13,7 @@
 #include "sprinkler/gui/sprinkler_page.h"
 #include "ui/qt_window_services.h"
 #include "sprinkler/files/gbk_codec.h"
+#include "ui/examples_folder.h"
 #include "ui/form_builder.h"
 #include "ui/report_view.h"
 
@@ -160,6 +161,7 @@ private slots:
     void opensCentredOverTheMainWindow();
     void startsFromTheNetworkOnThePage();
     void dataFileFormatFromTheReadme();
+    void opensTheExamples();
     void markdownSectionFound_data();
     void markdownSectionFound();
 
@@ -792,6 +794,24 @@ void TestWorkspace::dataFileFormatFromTheReadme()
     QCOMPARE(report.begin().fragment().charFormat().fontFamilies().toStringList(), form::fixedColumnFamilies());
     format->trigger();
     QCOMPARE(workspace_->findChildren<DataFileFormatHelp*>().size(), 1);
+}
+
+// 文件 → 打开示例… opens in the examples beside the program (the build
+// copies them there) and computes the one chosen.
+void TestWorkspace::opensTheExamples()
+{
+    const QString folder = examplesFolder();
+    QVERIFY(QFile::exists(folder + "/sample_300_sprinklers.txt"));
+    services_->openAnswers.push_back(folder + "/sample_300_sprinklers.txt");
+    QAction* example = workspace_->findChild<QAction*>(QStringLiteral("OpenExampleAction"));
+    QVERIFY(example);
+    example->trigger();
+    QCOMPARE(services_->openDialogs.size(), 1u);
+    QCOMPARE(services_->openDialogs[0].title, "打开示例");
+    QCOMPARE(services_->openDialogs[0].folder, folder);
+    QCOMPARE(workspace_->fileName(), folder + "/sample_300_sprinklers.txt");
+    QVERIFY2(workspace_->message()->text().contains("总入口压力 73.89 m"), qPrintable(workspace_->message()->text()));
+    QVERIFY(services_->boxes.empty());
 }
 
 void TestWorkspace::markdownSectionFound_data()
