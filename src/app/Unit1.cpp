@@ -8,6 +8,7 @@
 #include "page_list.h"
 #include "ui/form_builder.h"
 #include "ui/handler_runner.h"
+#include "ui/examples_folder.h"
 #include "ui/qt_window_services.h"
 #include "ui/window_services.h"
 
@@ -80,6 +81,8 @@ void TForm1::buildMenu()
     N2->setObjectName(QStringLiteral("N2"));
     N4 = N1->addAction(QStringLiteral("说明"));
     N4->setObjectName(QStringLiteral("N4"));
+    OpenExample = N1->addAction(QStringLiteral("打开示例…"));
+    OpenExample->setObjectName(QStringLiteral("OpenExample"));
     N1->addSeparator();
     BookSettings = N1->addAction(QStringLiteral("计算书设置…"));
     BookSettings->setObjectName(QStringLiteral("BookSettings"));
@@ -96,6 +99,7 @@ void TForm1::buildMenu()
     connect(N2, &QAction::triggered, this, [this] { runHandler(services_, [this] { N2Click(); }); });
     connect(N4, &QAction::triggered, this, [this] { runHandler(services_, [this] { N4Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(OpenExample, &QAction::triggered, this, [this] { OpenExampleClick(); });
     connect(BookSettings, &QAction::triggered, this, [this] { BookSettingsClick(); });
     connect(ExportBook, &QAction::triggered, this, [this] { ExportBookClick(); });
     connect(PrintBook, &QAction::triggered, this, [this] { PrintBookClick(); });
@@ -294,6 +298,24 @@ void TForm1::N4Click()
 void TForm1::N3Click()
 {
     close();
+}
+
+void TForm1::OpenExampleClick()
+{
+    const QString folder = examplesFolder();
+    if (folder.isEmpty()) {
+        services_.information(QStringLiteral("找不到示例文件夹"));
+        return;
+    }
+    const std::optional<QString> chosen =
+        services_.openFile({QStringLiteral("打开示例"), QStringLiteral("示例(*.txt *.hcproj)"), folder});
+    if (!chosen) return;
+    if (QFileInfo(*chosen).suffix().compare(QLatin1String("hcproj"), Qt::CaseInsensitive) == 0) {
+        if (projectWindow_->openProject(*chosen)) ShowProjectClick();
+        return;
+    }
+    PageControl1->setCurrentWidget(TabSheet3->parentWidget());
+    TabSheet3->openDataFile(*chosen);
 }
 
 namespace {

@@ -40,6 +40,9 @@ public:
     void N2Click();
     void N3Click();
     void N4Click();
+    // The examples shipped with the program: a data file opens on the
+    // sprinkler page, a project in the project window.
+    void OpenExampleClick();
     // The calculation book: its title block's fields, its export to PDF or
     // HTML with a choice of calculations, and its printing with a preview.
     void BookSettingsClick();
@@ -71,6 +74,7 @@ public:
     QAction* N2;
     QAction* N4;
     QAction* N3;
+    QAction* OpenExample;
     QAction* BookSettings;
     QAction* ExportBook;
     QAction* PrintBook;

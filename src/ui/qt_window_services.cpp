@@ -72,6 +72,17 @@ private:
 
 }  // namespace
 
+// A dialog given its folder opens there; the others where they last chose.
+QString QtWindowServices::startFolder(const FileDialog& dialog) const
+{
+    return dialog.folder.isEmpty() ? folders_.startFolder(dialog.title) : dialog.folder;
+}
+
+void QtWindowServices::remember(const FileDialog& dialog, const QString& chosen)
+{
+    if (dialog.folder.isEmpty()) folders_.remember(dialog.title, chosen);
+}
+
 void QtWindowServices::information(const QString& text)
 {
     showBox(QMessageBox::NoIcon, ApplicationTitle, text, QMessageBox::Ok, owner_);
@@ -90,19 +101,18 @@ void QtWindowServices::error(const QString& text)
 
 std::optional<QString> QtWindowServices::openFile(const FileDialog& dialog)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(owner_, dialog.title, folders_.startFolder(dialog.title), dialog.filter);
+    const QString path = QFileDialog::getOpenFileName(owner_, dialog.title, startFolder(dialog), dialog.filter);
     if (path.isEmpty()) return std::nullopt;
-    folders_.remember(dialog.title, path);
+    remember(dialog, path);
     return path;
 }
 
 std::optional<QString> QtWindowServices::saveFile(const FileDialog& dialog, const CanClose& canClose)
 {
-    CheckedSaveDialog box(owner_, dialog, folders_.startFolder(dialog.title), canClose);
+    CheckedSaveDialog box(owner_, dialog, startFolder(dialog), canClose);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = box.selectedFiles().first();
-    folders_.remember(dialog.title, path);
+    remember(dialog, path);
     return path;
 }
 

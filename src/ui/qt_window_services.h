@@ -21,6 +21,9 @@ public:
     std::unique_ptr<WindowServices> forWindow(QWidget* window) override;
 
 private:
+    QString startFolder(const FileDialog& dialog) const;
+    void remember(const FileDialog& dialog, const QString& chosen);
+
     QWidget* owner_;
     DialogFolders folders_;
 };

@@ -17,6 +17,8 @@ public:
     struct FileDialog {
         QString title;
         QString filter;  // display text with its pattern, "数据文件(*.txt)"
+        // Where the dialog opens; empty: the folder it last chose from.
+        QString folder = {};
     };
     // Called with the name the user confirmed in a save dialog; false keeps
     // the dialog open.

@@ -2,8 +2,11 @@
 #include "app/app_texts.h"
 #include "ui/handler_runner.h"
 #include "ui/form_builder.h"
+#include "ui/examples_folder.h"
+#include "ui/report_view.h"
 #include "ui/stale_results.h"
 #include "numeric/faults.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
@@ -34,6 +37,7 @@ private slots:
     void activationOrder_data();
     void activationOrder();
     void exitClosesTheWindow();
+    void opensTheExamples();
     void changedInputGreysItsPage_data();
     void changedInputGreysItsPage();
 };
@@ -111,20 +115,22 @@ void TestMainWindow::menu()
     TForm1 window(&services);
     QCOMPARE(window.N1->title(), "菜单");
     QCOMPARE(window.menuBar()->actions().size(), 1);
-    // The three items in their order, the calculation book's three and the
-    // project's submenu between 说明 and 退出.
+    // The three items in their order; the examples, the calculation book's
+    // three and the project's submenu between 说明 and 退出.
     QList<QAction*> items;
     for (QAction* item : window.N1->actions())
         if (!item->isSeparator()) items << item;
-    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.size(), 8);
     QCOMPARE(items[0]->text(), "关于");
     QCOMPARE(items[1]->text(), "说明");
-    QCOMPARE(items[5]->text(), "工程");
-    QCOMPARE(items[6]->text(), "退出");
+    QCOMPARE(items[2]->text(), "打开示例…");
+    QCOMPARE(items[6]->text(), "工程");
+    QCOMPARE(items[7]->text(), "退出");
     QCOMPARE(items[0], window.N2);
     QCOMPARE(items[1], window.N4);
-    QCOMPARE(items[5], window.ProjectMenu->menuAction());
-    QCOMPARE(items[6], window.N3);
+    QCOMPARE(items[2], window.OpenExample);
+    QCOMPARE(items[6], window.ProjectMenu->menuAction());
+    QCOMPARE(items[7], window.N3);
     for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
 }
 
@@ -151,7 +157,7 @@ void TestMainWindow::instructionsText()
              QStringList{"1、生活给水管计算温度10摄氏度，PP-R管指1.25MPa(10度)\r"
                          "2、塑料管管径指外径(De)，钢管指公称直径(DN)\r"
                          "3、消火栓计算采用的为经验公式，计算很大或很小的水柱长度都不合适\r"
-                         "4、喷洒系统计算方法详见Readme.doc\r"
+                         "4、喷洒系统数据文件格式见管网编辑窗口的帮助菜单，示例见菜单“打开示例…”\r"
                          "5、程序中雨水计算中参数为深圳地区\r"
                          "6、雨水管为钢筋混凝土管，粗糙度n=0.013，充满度h/D为1.0"});
     QCOMPARE(services.informationTexts().first().split('\r').size(), 6);
@@ -273,6 +279,31 @@ void TestMainWindow::exitClosesTheWindow()
     window.N3->trigger();
     QVERIFY(!window.isVisible());
     QVERIFY(services.boxes.empty() || services.confirmationTexts().isEmpty());
+}
+
+// 打开示例… opens in the examples beside the program (the build copies them
+// there, as the package installs them under its prefix): a data file goes
+// to the sprinkler page, a project to the project window.
+void TestMainWindow::opensTheExamples()
+{
+    const QString folder = examplesFolder();
+    QVERIFY(QFile::exists(folder + "/worked_example.txt"));
+    ScriptedServices services;
+    TForm1 window(&services);
+    services.openAnswers = {folder + "/worked_example.txt", folder + "/building.hcproj"};
+    window.OpenExample->trigger();
+    QCOMPARE(services.openDialogs.size(), 1u);
+    QCOMPARE(services.openDialogs[0].title, "打开示例");
+    QCOMPARE(services.openDialogs[0].folder, folder);
+    QCOMPARE(window.PageControl1->currentWidget(), window.TabSheet3->parentWidget());
+    QCOMPARE(window.TabSheet3->DataFileName, folder + "/worked_example.txt");
+    QVERIFY(window.TabSheet3->Memo4->lines().join('\n').startsWith("10 160"));
+
+    window.OpenExample->trigger();
+    QCOMPARE(window.projectWindow()->fileName(), folder + "/building.hcproj");
+    QVERIFY(window.projectWindow()->isVisible());
+    QVERIFY(!window.projectWindow()->project().calculations.empty());
+    QVERIFY(services.boxes.empty());
 }
 
 QTEST_MAIN(TestMainWindow)

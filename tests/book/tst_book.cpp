@@ -253,6 +253,7 @@ private slots:
     void htmlParsesAndHoldsTheFigures();
     void pdfHoldsTheFiguresWithEmbeddedFonts();
     void longTableRepeatsItsHeading();
+    void pdfHoldsEachLineOnce();
     void settingsRemembered();
     void exportDialogChoosesSections();
     void windowMenuAndExport();
@@ -635,7 +636,7 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
         const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
         QVERIFY2(columns.size() >= 6 && columns[columns.size() - 5] == "yes", qPrintable(line));
     }
-    if (bodyFontFamily() == "Noto Serif CJK SC") QVERIFY(fonts.join('\n').contains("NotoSerifCJK"));
+    if (bodyFontFamily() == "Noto Sans CJK SC") QVERIFY(fonts.join('\n').contains("NotoSansCJK"));
 }
 
 void TestBook::longTableRepeatsItsHeading()
@@ -655,6 +656,29 @@ void TestBook::longTableRepeatsItsHeading()
     QVERIFY(pages.first().contains("长表"));
     for (const QString& page : pages) QVERIFY2(page.contains("甲列标题"), qPrintable(page.left(200)));
     QVERIFY(pages.last().contains("1120"));
+}
+
+// Every line is drawn on its own page only, whether its paragraph ends on a
+// page's edge or is split by it: not also under the clip of the page beside
+// it, where the PDF would keep its text, found by a search and copied twice.
+void TestBook::pdfHoldsEachLineOnce()
+{
+    if (!havePoppler()) QSKIP("pdftotext (poppler-utils) is not installed");
+    BookDocument document;
+    Section section{"paragraphs", "段落", {}};
+    for (int number = 1; number <= 160; ++number) {
+        std::string text = "段落" + std::to_string(number) + "：";
+        for (int word = 0; word < number % 5; ++word) text += "设计秒流量 q = 0.2·α·√N + k·N，计算内径与流速。";
+        section.blocks.push_back(Paragraph{text});
+    }
+    document.sections.push_back(section);
+    const QString file = folder_.filePath(QStringLiteral("paragraphs.pdf"));
+    QVERIFY(exportBook(document, file));
+    const QString text = runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    for (int number = 1; number <= 160; ++number) {
+        const QRegularExpression mark(QStringLiteral("段落%1：").arg(number));
+        QVERIFY2(text.count(mark) == 1, qPrintable(mark.pattern()));
+    }
 }
 
 void TestBook::settingsRemembered()
@@ -698,7 +722,7 @@ void TestBook::windowMenuAndExport()
     QStringList items;
     for (QAction* item : window.N1->actions())
         if (!item->isSeparator()) items << item->text();
-    QCOMPARE(items, (QStringList{"关于", "说明", "计算书设置…", "导出计算书…", "打印计算书…", "工程", "退出"}));
+    QCOMPARE(items, (QStringList{"关于", "说明", "打开示例…", "计算书设置…", "导出计算书…", "打印计算书…", "工程", "退出"}));
     QCOMPARE(window.ExportBook->objectName(), "ExportBook");
     QCOMPARE(window.PrintBook->objectName(), "PrintBook");
 

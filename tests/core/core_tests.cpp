@@ -9,12 +9,14 @@
 #include "numeric/number_text.h"
 #include "sprinkler/command/compute_command.h"
 #include "sprinkler/files/gbk_codec.h"
+#include "sprinkler/files/text_files.h"
 #include "storm/storm_command.h"
 #include "supply/supply_command.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -197,6 +199,54 @@ void checkWorkedReport(const std::filesystem::path& data)
     std::filesystem::current_path(before, error);
 }
 
+// The new files beside an output, in name order.
+std::vector<std::string> temporariesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".hydrocalc-") != std::string::npos && name.ends_with(".tmp")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A new file left by a killed run is removed by the next output of the same
+// name; one that a live writer holds (here another set of outputs of this
+// program, locked on Linux, shared with nobody on Windows) is left to it,
+// as are those of other names.
+void checkLeftoversRemoved()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hydrocalc-core-leftovers";
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    const std::string report = (folder / "r.dat").string();
+    std::ofstream(folder / "other.dat.hydrocalc-k1ll3d00.tmp") << "another output's";
+    {
+        sprinkler::OutputFiles writing;
+        const auto first = writing.open(report);
+        check(static_cast<bool>(first), "the first output did not open");
+        const std::vector<std::string> held = temporariesIn(folder);  // another output's and the first's
+        std::ofstream(folder / "r.dat.hydrocalc-k1ll3d00.tmp") << "half a report";
+        sprinkler::OutputFiles next;
+        check(static_cast<bool>(next.open(report)), "the second output did not open");
+        const std::vector<std::string> after = temporariesIn(folder);
+        check(std::find(after.begin(), after.end(), "r.dat.hydrocalc-k1ll3d00.tmp") == after.end(),
+              "a killed run's new file was not removed");
+        for (const std::string& name : held)
+            check(std::find(after.begin(), after.end(), name) != after.end(), name + " was removed");
+        check(after.size() == held.size() + 1, "the second output has no new file of its own");
+        if (first) {
+            check(writing.write(*first, "report") && !writing.commit(), "the first output was not put in place");
+            check(readBytes(folder / "r.dat") == "report", "the first output's file");
+        }
+    }
+    check(temporariesIn(folder) == std::vector<std::string>{"other.dat.hydrocalc-k1ll3d00.tmp"},
+          "new files were left behind");
+    std::filesystem::remove_all(folder, error);
+}
+
 void checkGbkRoundTrip()
 {
     const std::string text = "结果保存在：按《自动喷水灭火系统设计规范》节点压力（m）流量(L/s)";
@@ -222,6 +272,7 @@ int main(int argc, char* argv[])
     checkPageOutcomes(data);
     checkWorkedReport(data);
     checkGbkRoundTrip();
+    checkLeftoversRemoved();
     if (failures == 0) std::puts("core-tests: all passed");
     return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "sprinkler/core/hydraulic_solver.h"
 #include "sprinkler/schematic/schematic_drawing.h"
 #include "sprinkler/gui/data_editor_view.h"
+#include "sprinkler/gui/data_file_format_help.h"
 #include "sprinkler/gui/schematic_view.h"
 #include "sprinkler/gui/warnings_view.h"
 #include "sprinkler/gui/network_workspace_window.h"
@@ -12,6 +13,8 @@
 #include "sprinkler/gui/sprinkler_page.h"
 #include "ui/qt_window_services.h"
 #include "sprinkler/files/gbk_codec.h"
+#include "ui/examples_folder.h"
+#include "ui/form_builder.h"
 #include "ui/report_view.h"
 
 #include "tests/support/scripted_services.h"
@@ -155,6 +158,12 @@ private slots:
     void boxesBelongToTheWorkspace();
     void exportRefusesTheDataFile();
     void segmentTableCopiesAsEveryTable();
+    void opensCentredOverTheMainWindow();
+    void startsFromTheNetworkOnThePage();
+    void dataFileFormatFromTheReadme();
+    void opensTheExamples();
+    void markdownSectionFound_data();
+    void markdownSectionFound();
 
     void laysOutWorkedExample();
     void laysOutBranchOfBranch();
@@ -712,6 +721,118 @@ void TestWorkspace::segmentTableCopiesAsEveryTable()
         QVERIFY2(table->columnWidth(column) >= table->horizontalHeader()->fontMetrics().horizontalAdvance(heading),
                  qPrintable(heading));
     }
+}
+
+// The first time, the workspace opens over the middle of the main window,
+// within the screen.
+void TestWorkspace::opensCentredOverTheMainWindow()
+{
+    QWidget mainWindow;
+    mainWindow.resize(617, 358);
+    mainWindow.move(120, 90);
+    auto* page = new SprinklerPage(*services_, &mainWindow);
+    mainWindow.show();
+    page->BitBtn4->click();
+    auto* workspace = page->findChild<NetworkWorkspace*>();
+    QVERIFY(workspace);
+    const QRect available = workspace->screen()->availableGeometry();
+    QVERIFY(available.contains(workspace->frameGeometry().topLeft()));
+    QRect expected(QPoint(), workspace->size());
+    expected.moveCenter(mainWindow.frameGeometry().center());
+    if (available.contains(expected)) QVERIFY((workspace->frameGeometry().center() - expected.center()).manhattanLength() <= 2);
+}
+
+// 管网编辑… shows the network on the page: a network opened there from a
+// project is the text kept in the project, not the file it names; a network
+// opened later replaces one the workspace has not edited, never its edits.
+void TestWorkspace::startsFromTheNetworkOnThePage()
+{
+    writeFixture(QStringLiteral("worked_example_mistyped_junction.txt"), QStringLiteral("data.txt"));
+    const QByteArray kept = fixture(QStringLiteral("worked_example.txt"));
+    SprinklerPage page(*services_);
+    page.openKeptNetwork(QDir::current().absoluteFilePath(QStringLiteral("data.txt")), kept.toStdString());
+    page.BitBtn4->click();
+    auto* workspace = page.findChild<NetworkWorkspace*>();
+    QVERIFY(workspace);
+    QCOMPARE(workspace->editor()->toPlainText().toUtf8(), QByteArray(kept).replace("\r\n", "\n"));
+    QVERIFY(workspace->windowTitle().contains(QStringLiteral("data.txt（取自工程）")));
+    QVERIFY(workspace->fileName().isEmpty());
+    QCOMPARE(workspace->table()->segmentCount(), 5);
+
+    writeFixture(QStringLiteral("five_digit_nodes.txt"), QStringLiteral("other.txt"));
+    services_->openAnswers.push_back(QDir::current().absoluteFilePath(QStringLiteral("other.txt")));
+    page.BitBtn2->click();
+    page.BitBtn4->click();
+    QCOMPARE(workspace->fileName(), QDir::current().absoluteFilePath(QStringLiteral("other.txt")));
+
+    workspace->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(workspace->editor(), QStringLiteral("9"));
+    services_->openAnswers.push_back(QDir::current().absoluteFilePath(QStringLiteral("data.txt")));
+    page.BitBtn2->click();
+    page.BitBtn4->click();
+    QCOMPARE(workspace->fileName(), QDir::current().absoluteFilePath(QStringLiteral("other.txt")));
+    QVERIFY(workspace->editor()->toPlainText().endsWith('9'));
+    QVERIFY(services_->boxes.empty());
+}
+
+// 帮助 → 数据文件格式 shows the README's section on the data file, its
+// report in the report's own face.
+void TestWorkspace::dataFileFormatFromTheReadme()
+{
+    QAction* format = workspace_->findChild<QAction*>(QStringLiteral("DataFileFormatAction"));
+    QVERIFY(format);
+    format->trigger();
+    auto* help = workspace_->findChild<DataFileFormatHelp*>();
+    QVERIFY(help);
+    QVERIFY(help->isWindow() && help->isVisible());
+    const QString text = help->toPlainText();
+    QVERIFY(text.startsWith(QStringLiteral("The sprinkler data file")));
+    QVERIFY(text.contains(QStringLiteral("1 80 25 3.5 1.2 2 80 32 3.5 1.5 3 0 50 10 3 4")));
+    QVERIFY(text.contains(QStringLiteral("总流量=5.90L/s")));
+    const QTextBlock report = help->document()->find(QStringLiteral("起点 终点 起点压力")).block();
+    QVERIFY(report.isValid());
+    QCOMPARE(report.begin().fragment().charFormat().fontFamilies().toStringList(), form::fixedColumnFamilies());
+    format->trigger();
+    QCOMPARE(workspace_->findChildren<DataFileFormatHelp*>().size(), 1);
+}
+
+// 文件 → 打开示例… opens in the examples beside the program (the build
+// copies them there) and computes the one chosen.
+void TestWorkspace::opensTheExamples()
+{
+    const QString folder = examplesFolder();
+    QVERIFY(QFile::exists(folder + "/sample_300_sprinklers.txt"));
+    services_->openAnswers.push_back(folder + "/sample_300_sprinklers.txt");
+    QAction* example = workspace_->findChild<QAction*>(QStringLiteral("OpenExampleAction"));
+    QVERIFY(example);
+    example->trigger();
+    QCOMPARE(services_->openDialogs.size(), 1u);
+    QCOMPARE(services_->openDialogs[0].title, "打开示例");
+    QCOMPARE(services_->openDialogs[0].folder, folder);
+    QCOMPARE(workspace_->fileName(), folder + "/sample_300_sprinklers.txt");
+    QVERIFY2(workspace_->message()->text().contains("总入口压力 73.89 m"), qPrintable(workspace_->message()->text()));
+    QVERIFY(services_->boxes.empty());
+}
+
+void TestWorkspace::markdownSectionFound_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("section");
+    const QString before = QStringLiteral("# Title\n\n## Before\ntext\n");
+    QTest::newRow("up to the next section") << before + "## Wanted\nbody\n### Sub\nmore\n## After\nno\n"
+                                            << "## Wanted\nbody\n### Sub\nmore";
+    QTest::newRow("to the end") << before + "## Wanted\nbody\n" << "## Wanted\nbody";
+    QTest::newRow("a heading in a code block") << before + "## Wanted\n```\n## not a heading\n```\nend\n# Next\n"
+                                               << "## Wanted\n```\n## not a heading\n```\nend";
+    QTest::newRow("the heading in a code block only") << "```\n## Wanted\n```\n" << "";
+    QTest::newRow("no such section") << before << "";
+}
+
+void TestWorkspace::markdownSectionFound()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, section);
+    QCOMPARE(markdownSection(markdown, QStringLiteral("Wanted")), section);
 }
 
 QTEST_MAIN(TestWorkspace)

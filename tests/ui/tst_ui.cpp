@@ -5,6 +5,7 @@
 #include "supply/supply_command.h"
 #include "tests/support/scripted_services.h"
 #include "ui/dialog_folders.h"
+#include "ui/examples_folder.h"
 #include "ui/form_builder.h"
 #include "ui/grid_rows.h"
 #include "ui/outcome_view.h"
@@ -62,6 +63,8 @@ private slots:
     void dialogFolderRememberedPerDialog();
     void dialogFolderForgottenWhenGone();
     void fileDialogsOpenWhereLastChosen();
+    void examplesFolderBesideOrUnderThePrefix_data();
+    void examplesFolderBesideOrUnderThePrefix();
 
     void boxesLeaveRoomForTheirTitle_data();
     void boxesLeaveRoomForTheirTitle();
@@ -389,6 +392,35 @@ void TestUi::fileDialogsOpenWhereLastChosen()
     QCOMPARE(startFolders.size(), 4);
     QCOMPARE(startFolders[2], QFileInfo(data).absolutePath());
     QCOMPARE(startFolders[3], QFileInfo(report).absolutePath());
+
+    // A dialog given its folder (the examples) opens there, and leaves the
+    // folder last chosen as it was.
+    const QString example = createFile(files_.filePath(QStringLiteral("examples/example.txt")));
+    const WindowServices::FileDialog examples{QStringLiteral("打开数据文件"), QStringLiteral("数据文件(*.txt)"),
+                                              QFileInfo(example).absolutePath()};
+    choose(example);
+    QCOMPARE(nextRun.openFile(examples), example);
+    QCOMPARE(startFolders.last(), QFileInfo(example).absolutePath());
+    QCOMPARE(DialogFolders().startFolder(open.title), QFileInfo(data).absolutePath());
+}
+
+void TestUi::examplesFolderBesideOrUnderThePrefix_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("examples");
+    QTest::newRow("beside the program (a build tree, Windows)") << "build/app" << "build/app/examples";
+    QTest::newRow("under the prefix (installed)") << "usr/bin" << "usr/share/hydrocalc/examples";
+    QTest::newRow("none") << "bare/bin" << "";
+}
+
+void TestUi::examplesFolderBesideOrUnderThePrefix()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, examples);
+    for (const char* folder : {"build/app/examples", "usr/bin", "usr/share/hydrocalc/examples", "bare/bin", "bare/examples"})
+        QDir().mkpath(files_.filePath(QString::fromLatin1(folder)));
+    const QString found = examplesFolderOf(files_.filePath(program));
+    QCOMPARE(found, examples.isEmpty() ? QString() : QFileInfo(files_.filePath(examples)).canonicalFilePath());
 }
 
 void TestUi::boxesLeaveRoomForTheirTitle_data()

@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <type_traits>
@@ -289,12 +291,61 @@ bool exportHtml(const BookDocument& document, const QString& fileName, QString* 
     return true;
 }
 
+// A paragraph of the body that a page's top edge splits (its first lines on
+// the page before), or an invalid block.
+QTextBlock paragraphAcrossEdge(QTextDocument& text, qreal edge, qreal edgeMargin)
+{
+    const int position = text.documentLayout()->hitTest(QPointF(0, edge + 1), Qt::FuzzyHit);
+    if (position < 0) return {};
+    const QTextBlock block = text.findBlock(position);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() < 2 || QTextCursor(block).currentFrame() != text.rootFrame()) return {};
+    const qreal top = layout->position().y();
+    // The layout puts a line it moves to the next page a rounding short of
+    // the page's edge.
+    const bool startsBefore = top + layout->lineAt(0).y() < edge - edgeMargin;
+    const bool endsAfter = top + layout->lineAt(layout->lineCount() - 1).y() >= edge - edgeMargin;
+    return startsBefore && endsAfter ? block : QTextBlock();
+}
+
+// Draws the part of the laid-out book that falls on one page, each line of
+// text on its own page only: a line drawn under the clip of the page beside
+// it would stay in a PDF, invisible but found by a search and copied twice.
+// Qt leaves out the lines beyond the clip, but draws one that starts right on
+// its lower edge, and the last line before it of a paragraph that the page's
+// top edge splits. So the clip it is given stops short of both edges by a
+// margin well below the height of the smallest line, and a split paragraph
+// is left to it on the page where it starts; on the next its lines are drawn
+// here.
+void drawPage(QTextDocument& text, QPainter& painter, const QRectF& page, qreal edgeMargin)
+{
+    painter.setClipRect(page);
+    painter.setPen(Qt::black);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = page.adjusted(0, edgeMargin, 0, -edgeMargin);
+    QTextBlock split = paragraphAcrossEdge(text, page.top(), edgeMargin);
+    if (split.isValid()) split.setVisible(false);
+    text.documentLayout()->draw(&painter, context);
+    if (!split.isValid()) return;
+    split.setVisible(true);
+    const QTextLayout& layout = *split.layout();
+    for (int index = 0; index < layout.lineCount(); ++index) {
+        const QTextLine line = layout.lineAt(index);
+        if (layout.position().y() + line.y() >= page.top() - edgeMargin) line.draw(&painter, layout.position());
+    }
+}
+
 }  // namespace
 
 QString bodyFontFamily()
 {
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"SimSun", "Noto Serif CJK SC", "SimHei", "Noto Sans CJK SC"})
+    // A sans face for the Chinese: at the body's size the serif CJK faces'
+    // hair strokes print and preview paler than the Latin serif beside them
+    // (their inked pixels about four fifths as dark at 110 and 300 dots per
+    // inch), while a sans regular weight comes to nine tenths.
+    for (const char* family : {"Microsoft YaHei", "Noto Sans CJK SC", "SimHei", "Source Han Sans SC", "SimSun",
+                               "Noto Serif CJK SC"})
         if (families.contains(QLatin1String(family))) return QLatin1String(family);
     return QGuiApplication::font().family();
 }
@@ -306,6 +357,7 @@ int paintBook(const BookDocument& document, QPagedPaintDevice& device)
     const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiY());
     const qreal footerHeight = 20 * device.logicalDpiY() / 72.0;
     const qreal bodyHeight = area.height() - footerHeight;
+    const qreal edgeMargin = CompactPoints / 4 * device.logicalDpiY() / 72.0;
 
     QTextDocument text;
     // A book of a large network holds a table of hundreds of thousands of
@@ -339,7 +391,7 @@ int paintBook(const BookDocument& document, QPagedPaintDevice& device)
         if (page > 0) device.newPage();
         painter.save();
         painter.translate(0, -page * bodyHeight);
-        text.drawContents(&painter, QRectF(0, page * bodyHeight, area.width(), bodyHeight));
+        drawPage(text, painter, QRectF(0, page * bodyHeight, area.width(), bodyHeight), edgeMargin);
         painter.restore();
         painter.setFont(footer);
         painter.drawText(QRectF(0, bodyHeight, area.width(), footerHeight), Qt::AlignHCenter | Qt::AlignBottom,

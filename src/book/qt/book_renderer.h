@@ -7,13 +7,14 @@
 class QPagedPaintDevice;
 
 // The calculation book on paper: laid out by Qt's text document on A4
-// portrait, a serif CJK face for the body, the page number "第 N 页 共 M 页"
+// portrait, a Latin serif and a sans CJK face for the body, the page number "第 N 页 共 M 页"
 // in every footer, and the heading row of a table repeated where it breaks
 // across pages.
 namespace book {
 
-// The family the body is set in: "Noto Serif CJK SC" where it is installed,
-// else the sans one, else the application's font.
+// The family the body's Chinese is set in: Windows' "Microsoft YaHei" or
+// "Noto Sans CJK SC" where one is installed, else another CJK face, else the
+// application's font.
 QString bodyFontFamily();
 
 // Paints the whole book on a paged device (a PDF writer or a printer),

@@ -58,6 +58,16 @@ std::string randomSuffix(unsigned attempt)
 
 constexpr unsigned TemporaryNameAttempts = 64;
 
+// True when `entry` is a new file that a run writing `finalBase` makes
+// beside it.
+bool isTemporaryOf(std::string_view finalBase, std::string_view entry)
+{
+    if (entry.size() != finalBase.size() + TemporaryInfix.size() + TemporaryTagLength + TemporaryEnding.size())
+        return false;
+    return entry.starts_with(finalBase) && entry.substr(finalBase.size()).starts_with(TemporaryInfix) &&
+           entry.ends_with(TemporaryEnding);
+}
+
 #ifdef _WIN32
 
 std::wstring widePath(const std::string& path)
@@ -69,6 +79,40 @@ std::wstring widePath(const std::string& path)
     std::wstring wide(static_cast<std::size_t>(count), L'\0');
     if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), length, wide.data(), count) != count) return {};
     return wide;
+}
+
+std::string utf8Name(const wchar_t* wide)
+{
+    const int count = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (count <= 1) return {};
+    std::string name(static_cast<std::size_t>(count), '\0');
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, name.data(), count, nullptr, nullptr) != count) return {};
+    name.pop_back();  // the terminating zero
+    return name;
+}
+
+// Removes the new files a killed run left beside `finalName`. A writer opens
+// its new file sharing nothing with anyone, so while it lives the file cannot
+// be deleted; one that can be has nobody writing it.
+void removeLeftovers(const std::string& finalName)
+{
+    const std::size_t separator = finalName.find_last_of("\\/:");
+    const std::string folder = separator == std::string::npos ? std::string() : finalName.substr(0, separator + 1);
+    const std::string base = separator == std::string::npos ? finalName : finalName.substr(separator + 1);
+    const std::wstring pattern =
+        widePath(finalName + std::string(TemporaryInfix) + "*" + std::string(TemporaryEnding));
+    if (pattern.empty()) return;
+    WIN32_FIND_DATAW entry;
+    const HANDLE listing = FindFirstFileW(pattern.c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        const std::string name = utf8Name(entry.cFileName);
+        if (!isTemporaryOf(base, name)) continue;
+        const std::wstring leftover = widePath(folder + name);
+        if (!leftover.empty()) DeleteFileW(leftover.c_str());
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
 }
 
 }  // namespace
@@ -89,9 +133,11 @@ public:
             if (attributes & FILE_ATTRIBUTE_READONLY) return FileFailure::CannotWrite;
         }
         if (!isDiskFileOrMissing()) return FileFailure::NotARegularFile;
+        removeLeftovers(path);
         for (unsigned attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             const std::string suffix = randomSuffix(attempt);
             temporaryName_ = finalName_ + std::wstring(suffix.begin(), suffix.end());
+            // Shared with nobody, not even for deleting: see removeLeftovers.
             handle_ = CreateFileW(temporaryName_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                   nullptr);
             if (handle_ != INVALID_HANDLE_VALUE) return std::nullopt;
@@ -218,14 +264,6 @@ public:
 private:
     sigset_t saved_{};
 };
-
-bool isTemporaryOf(std::string_view finalBase, std::string_view entry)
-{
-    if (entry.size() != finalBase.size() + TemporaryInfix.size() + TemporaryTagLength + TemporaryEnding.size())
-        return false;
-    return entry.starts_with(finalBase) && entry.substr(finalBase.size()).starts_with(TemporaryInfix) &&
-           entry.ends_with(TemporaryEnding);
-}
 
 // Removes the new files a killed run left beside `finalName`. A writer holds
 // a lock on its new file as long as it lives, so one that can be locked has

@@ -3,6 +3,7 @@
 
 #include "path_bytes.h"
 #include "data_editor_view.h"
+#include "data_file_format_help.h"
 #include "schematic_view.h"
 #include "warnings_view.h"
 #include "sprinkler/command/report_name.h"
@@ -12,6 +13,7 @@
 
 #include "numeric/number_text.h"
 #include "ui/outcome_view.h"
+#include "ui/examples_folder.h"
 #include "ui/report_view.h"
 #include "ui/window_services.h"
 
@@ -21,6 +23,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -29,12 +33,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace sprinkler;
 
 namespace {
 
 const WindowServices::FileDialog OpenDataFile{QStringLiteral("打开数据文件"), QStringLiteral("数据文件(*.txt)")};
 const WindowServices::FileDialog SaveDataFile{QStringLiteral("数据文件保存为"), QStringLiteral("数据文件(*.txt)")};
+const QString OpenExampleTitle = QStringLiteral("打开示例");
 const WindowServices::FileDialog SaveReport{QStringLiteral("计算结果保存为"), QStringLiteral("数据文件(*.dat)")};
 
 // The example a new data file starts from: the header line (required
@@ -79,6 +86,7 @@ NetworkWorkspace::NetworkWorkspace(WindowServices& services, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
     buildActions();
+    buildMenus();
     computeTimer_->setSingleShot(true);
     computeTimer_->setInterval(AutoComputeDelayMs);
     connect(computeTimer_, &QTimer::timeout, this, &NetworkWorkspace::compute);
@@ -217,6 +225,48 @@ void NetworkWorkspace::buildActions()
     action("ExportPdfAction", QStringLiteral("导出PDF…"), QKeySequence(), [this] { exportPicture(QStringLiteral("PDF")); });
 }
 
+// The file commands again under 文件, beside the examples; the help page
+// under 帮助.
+void NetworkWorkspace::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("WorkspaceMenu"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    const auto existing = [this](const char* name) { return findChild<QAction*>(QString::fromLatin1(name)); };
+    file->addAction(existing("NewAction"));
+    file->addAction(existing("OpenAction"));
+    QAction* example = file->addAction(QStringLiteral("打开示例…"));
+    example->setObjectName(QStringLiteral("OpenExampleAction"));
+    connect(example, &QAction::triggered, this, [this] { openExample(); });
+    file->addAction(existing("SaveAction"));
+    file->addAction(existing("SaveAsAction"));
+    file->addSeparator();
+    file->addAction(existing("ExportReportAction"));
+    file->addSeparator();
+    QAction* closing = file->addAction(QStringLiteral("关闭"));
+    closing->setObjectName(QStringLiteral("CloseAction"));
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    QAction* format = help->addAction(QStringLiteral("数据文件格式"));
+    format->setObjectName(QStringLiteral("DataFileFormatAction"));
+    connect(format, &QAction::triggered, this, [this] { showDataFileFormat(); });
+}
+
+void NetworkWorkspace::centreOver(const QWidget& owner)
+{
+    const QRect ownerFrame = owner.window()->frameGeometry();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(ownerFrame.center());
+    if (const QScreen* shown = owner.screen()) {
+        const QRect available = shown->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width())));
+        placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height())));
+    }
+    move(placed.topLeft());
+}
+
 void NetworkWorkspace::textEdited()
 {
     stale_ = true;
@@ -232,9 +282,10 @@ bool NetworkWorkspace::mayDiscardEdits()
     return services_.confirm(QStringLiteral("数据文件已修改，放弃修改？"));
 }
 
-void NetworkWorkspace::setText(const QString& text, const QString& fileName)
+void NetworkWorkspace::setText(const QString& text, const QString& fileName, const QString& keptFrom)
 {
     fileName_ = fileName;
+    keptFrom_ = keptFrom;
     editor_->setPlainText(text);
     editor_->document()->setModified(false);
     updateTitle();
@@ -259,6 +310,19 @@ bool NetworkWorkspace::openFile()
     return openPath(*chosen);
 }
 
+namespace {
+
+// The editor ends its lines with LF; saving puts CR LF back.
+QString editorText(const std::string& dataText)
+{
+    QString shown = QString::fromStdString(dataText);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+}  // namespace
+
 bool NetworkWorkspace::openPath(const QString& path)
 {
     FileResult<std::string> text = readDataFileText(pathBytes(path));
@@ -266,12 +330,36 @@ bool NetworkWorkspace::openPath(const QString& path)
         services_.information(QStringLiteral("无法打开数据文件：") + path);
         return false;
     }
-    // The editor ends its lines with LF; saving puts CR LF back.
-    QString shown = QString::fromStdString(*text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setText(shown, path);
+    setText(editorText(*text), path);
     return true;
+}
+
+void NetworkWorkspace::openKeptText(const std::string& text, const QString& readFrom)
+{
+    keptText_ = text;
+    setText(editorText(text), QString(), readFrom);
+}
+
+bool NetworkWorkspace::openExample()
+{
+    const QString folder = examplesFolder();
+    if (folder.isEmpty()) {
+        services_.information(QStringLiteral("找不到示例文件夹"));
+        return false;
+    }
+    if (!mayDiscardEdits()) return false;
+    const std::optional<QString> chosen =
+        services_.openFile({OpenExampleTitle, QStringLiteral("数据文件(*.txt)"), folder});
+    if (!chosen) return false;
+    return openPath(*chosen);
+}
+
+void NetworkWorkspace::showDataFileFormat()
+{
+    if (!help_) help_ = new DataFileFormatHelp(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 bool NetworkWorkspace::save()
@@ -289,6 +377,8 @@ bool NetworkWorkspace::saveAs()
     if (!chosen) return false;
     if (!writeDataFile(*chosen)) return false;
     fileName_ = *chosen;
+    keptFrom_.clear();
+    keptText_.clear();
     updateTitle();
     return true;
 }
@@ -485,8 +575,21 @@ bool NetworkWorkspace::refusedAsDataFile(const QString& path)
 
 void NetworkWorkspace::updateTitle()
 {
-    const QString name = fileName_.isEmpty() ? QStringLiteral("未命名") : QFileInfo(fileName_).fileName();
+    const QString name = !fileName_.isEmpty() ? QFileInfo(fileName_).fileName()
+                         : !keptFrom_.isEmpty() ? QFileInfo(keptFrom_).fileName() + QStringLiteral("（取自工程）")
+                                                : QStringLiteral("未命名");
     setWindowTitle(QStringLiteral("管网编辑 - %1%2").arg(name, editor_->document()->isModified() ? "*" : ""));
+}
+
+// The network as it was last saved or handed over: the file, the text kept
+// in a project, or a new network's template.
+void NetworkWorkspace::restoreSaved()
+{
+    if (!fileName_.isEmpty() && openPath(fileName_)) return;
+    if (!keptFrom_.isEmpty())
+        setText(editorText(keptText_), QString(), keptFrom_);
+    else
+        setText(NewFileTemplate, QString());
 }
 
 void NetworkWorkspace::closeEvent(QCloseEvent* event)
@@ -497,9 +600,7 @@ void NetworkWorkspace::closeEvent(QCloseEvent* event)
     }
     // The edits given up are gone: opened again, the window shows the file
     // as it was saved (a new network, its template).
-    if (editor_->document()->isModified()) {
-        if (fileName_.isEmpty() || !openPath(fileName_)) setText(NewFileTemplate, QString());
-    }
+    if (editor_->document()->isModified()) restoreSaved();
     settings().setValue(SettingsSize, size());
     event->accept();
 }

@@ -4,14 +4,17 @@
 #include "sprinkler/schematic/data_file_source.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class DataEditor;
+class DataFileFormatHelp;
 class NetworkSchematic;
 class NetworkWarnings;
 class QAction;
@@ -42,6 +45,15 @@ public:
     bool newFile();
     bool openFile();
     bool openPath(const QString& path);
+    // Opens a network whose text is kept elsewhere (in a project), with the
+    // name of the file it was read from shown; saving asks for a file.
+    void openKeptText(const std::string& text, const QString& readFrom);
+    // The examples shipped with the program, in the open dialog.
+    bool openExample();
+    // The help page on the data file's format, beside the workspace.
+    void showDataFileFormat();
+    // Puts the window over the middle of `owner`, inside its screen.
+    void centreOver(const QWidget& owner);
     bool save();
     bool saveAs();
     // Computes the editor's text now; writes no file.
@@ -78,9 +90,10 @@ private:
 
     void buildWindow();
     void buildActions();
+    void buildMenus();
     void textEdited();
     bool mayDiscardEdits();
-    void setText(const QString& text, const QString& fileName);
+    void setText(const QString& text, const QString& fileName, const QString& keptFrom = {});
     void showComputed(sprinkler::SprinklerComputeOutcome& result, const std::string& scanned);
     void showMessage(const QString& text, bool failure);
     void showResultsStale(bool stale, QString failure);
@@ -93,6 +106,7 @@ private:
     void updateTitle();
     QSize sizeWithinScreen(QSize wanted) const;
     bool writeDataFile(const QString& path);
+    void restoreSaved();
 
     // The page's services, with the boxes and dialogs owned by this window.
     std::unique_ptr<WindowServices> ownServices_;
@@ -107,8 +121,11 @@ private:
     QSplitter* results_;  // the diagram above the table and the report
     QWidget* fade_;       // over the results while they are stale
     QTimer* computeTimer_;
+    QPointer<DataFileFormatHelp> help_;
 
     QString fileName_;        // the data file being edited; empty for a new one
+    QString keptFrom_;        // for a network kept in a project: the file it was read from
+    std::string keptText_;    // and its text, which discarded edits go back to
     QString resultFileName_;  // the report last exported
     std::optional<sprinkler::SprinklerComputeOutcome::ReadFailure> readFailure_;
     std::shared_ptr<const sprinkler::SolvedSprinklerNetwork> solved_;

@@ -2,6 +2,7 @@
 
 #include "path_bytes.h"
 #include "sprinkler/command/compute_command.h"
+#include "data_editor_view.h"
 #include "network_workspace_window.h"
 #include "sprinkler/command/report_name.h"
 #include "sprinkler/files/text_files.h"
@@ -86,8 +87,14 @@ bool SprinklerPage::BitBtn2Click()
 {
     const std::optional<QString> chosen = services_.openFile(OpenDialog1);
     if (!chosen) return true;
-    DataFileName = *chosen;
+    return openDataFile(*chosen);
+}
+
+bool SprinklerPage::openDataFile(const QString& path)
+{
+    DataFileName = path;
     keptNetwork_.reset();
+    ++networkOpened_;
     Memo4->clear();
     const command::Outcome outcome = command::run([this](command::Outcome&) {
         std::optional<std::string> text = dataFileText(DataFileName);
@@ -129,17 +136,34 @@ void SprinklerPage::openKeptNetwork(const QString& dataFile, std::string text)
     DataFileName = dataFile;
     Memo4->setText(text);
     keptNetwork_ = std::move(text);
+    ++networkOpened_;
 }
 
 void SprinklerPage::BitBtn4Click()
 {
     if (!workspace_) {
         workspace_ = new NetworkWorkspace(services_, this);
-        if (!DataFileName.isEmpty()) workspace_->openPath(DataFileName);
+        workspace_->centreOver(*this);
     }
+    handNetworkToWorkspace();
     workspace_->show();
     workspace_->raise();
     workspace_->activateWindow();
+}
+
+// The workspace starts from the network on the page: the data file last
+// opened, or the text kept in a project with the name it was read from. A
+// network opened on the page since replaces the one in the workspace unless
+// the workspace holds edits of its own.
+void SprinklerPage::handNetworkToWorkspace()
+{
+    if (networkOpened_ == networkInWorkspace_ || DataFileName.isEmpty()) return;
+    if (workspace_->editor()->document()->isModified()) return;
+    networkInWorkspace_ = networkOpened_;
+    if (keptNetwork_)
+        workspace_->openKeptText(*keptNetwork_, DataFileName);
+    else
+        workspace_->openPath(DataFileName);
 }
 
 std::optional<std::string> SprinklerPage::chooseReportName()

@@ -33,6 +33,8 @@ public:
     // Each handler returns false when it ended with the general error report.
     // Opens a data file and shows it.
     bool BitBtn2Click();
+    // Opens the data file `path` as the open button does with a file chosen.
+    bool openDataFile(const QString& path);
     // Reads the data file again, solves the network and writes the report.
     bool BitBtn3Click();
     // The last compute command run since start (one the user did not cancel),
@@ -44,8 +46,8 @@ public:
         sprinkler::SprinklerComputeOutcome result;
     };
     const std::optional<Calculation>& lastCalculation() const { return lastCalculation_; }
-    // Opens the network workspace, a window of its own; a workspace still
-    // empty starts from the data file last opened.
+    // Opens the network workspace, a window of its own, centred over the
+    // main window the first time; it starts from the network on the page.
     void BitBtn4Click();
     // The network as a project keeps it: the text of the data file last
     // opened (or of the network last put here from a project), or nothing
@@ -72,6 +74,7 @@ private:
     void buildControls();
     std::optional<std::string> chooseReportName();
     void showReport(sprinkler::SprinklerComputeOutcome& result);
+    void handNetworkToWorkspace();
 
     WindowServices& services_;
     std::optional<Calculation> lastCalculation_;
@@ -79,4 +82,8 @@ private:
     // file is opened.
     std::optional<std::string> keptNetwork_;
     QPointer<NetworkWorkspace> workspace_;
+    // Counts the networks opened on the page, and which of them the
+    // workspace was last given.
+    unsigned networkOpened_ = 0;
+    unsigned networkInWorkspace_ = 0;
 };
