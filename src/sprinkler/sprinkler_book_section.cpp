@@ -2,9 +2,11 @@
 
 #include "sprinkler/command/report_name.h"
 #include "sprinkler/core/result_report.h"
+#include "sprinkler_project_share.h"
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 #include "supply/pipe_catalogue.h"
 
 #include <charconv>
@@ -139,15 +141,43 @@ book::Calculation bookCalculation(SprinklerBookData data, SprinklerComputeOutcom
     return {"sprinkler", std::move(data), std::move(result), std::move(stop), &bookSection};
 }
 
-SprinklerComputeOutcome computeForBook(const std::string& dataFile)
+namespace {
+
+SprinklerComputeInput bookInput()
 {
     SprinklerComputeInput input;
-    input.dataFile = dataFile;
     input.writeFile = false;
     input.keepReport = false;
     input.keepNetwork = true;
     input.reportName = "计算书";
+    return input;
+}
+
+}  // namespace
+
+SprinklerComputeOutcome computeForBook(const std::string& dataFile)
+{
+    SprinklerComputeInput input = bookInput();
+    input.dataFile = dataFile;
     return SprinklerComputeCommand(input);
+}
+
+SprinklerComputeOutcome computeTextForBook(std::string text)
+{
+    SprinklerComputeInput input = bookInput();
+    input.dataText = std::move(text);
+    return SprinklerComputeCommand(input);
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view)
+{
+    std::variant<project::InputProblem, StoredNetwork> network = storedNetwork(input);
+    if (const project::InputProblem* problem = std::get_if<project::InputProblem>(&network))
+        return {project::refusedBookCalculation("sprinkler", "自动喷洒", *problem)};
+    StoredNetwork& stored = std::get<StoredNetwork>(network);
+    std::vector<book::Calculation> calculations;
+    calculations.push_back(bookCalculation(SprinklerBookData{stored.dataFile}, computeTextForBook(std::move(stored.text))));
+    return calculations;
 }
 
 book::OfferedCalculations bookOffers()
