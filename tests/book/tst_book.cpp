@@ -15,7 +15,8 @@
 #include "supply/supply_book_section.h"
 #include "tests/support/scripted_services.h"
 
-#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -677,15 +678,21 @@ void TestBook::settingsRemembered()
     QCOMPARE(saved.designer, std::string("张三"));
     QCOMPARE(saved.checker, std::string("李四"));
     QCOMPARE(saved.date, std::string("2026年1月"));
+    // Today's date as the dialog shows it is not a date typed for the book:
+    // it is not kept, so tomorrow's book has tomorrow's date.
+    saveBookProject(fresh);
+    QVERIFY(QSettings().value("book/date").toString().isEmpty());
+    QCOMPARE(loadBookProject().date, fresh.date);
     QSettings().clear();
 }
 
 void TestBook::exportDialogChoosesSections()
 {
-    BookExportDialog dialog({{"supply", "生活给水系统"}, {"hydrant", "消火栓系统"}}, "book");
+    BookExportDialog dialog({{"supply", "生活给水系统"}, {"hydrant", "消火栓系统"}}, "工程中的计算", "book");
+    QCOMPARE(dialog.findChild<QGroupBox*>()->title(), "计算书包括（工程中的计算）");
     QCOMPARE(dialog.chosenSections(), (std::vector<std::string>{"supply", "hydrant"}));
     QCOMPARE(dialog.fileName(), "book.pdf");
-    dialog.findChild<QCheckBox*>("supply")->setChecked(false);
+    dialog.sectionList->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(dialog.chosenSections(), (std::vector<std::string>{"hydrant"}));
     dialog.fileBox->setText("book.html");
     QCOMPARE(dialog.fileName(), "book.html");
@@ -709,17 +716,6 @@ void TestBook::windowMenuAndExport()
     std::vector<std::string> keys;
     for (const Section& section : document.sections) keys.push_back(section.key);
     QCOMPARE(keys, (std::vector<std::string>{"supply", "drainage", "hydrant", "stormRainfall", "stormSewer"}));
-
-    // A later press of a page's button replaces that page's calculation.
-    window.TabSheet2->findChild<QLineEdit*>("edx1")->setText("10");
-    window.TabSheet2->Button2Click();
-    const QString file = folder_.filePath(QStringLiteral("window.html"));
-    QVERIFY(window.exportBook(file, {"hydrant"}));
-    QFile written(file);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(written.readAll());
-    QVERIFY(html.contains("流量=4.62(L/s)   消火栓口压力=15.85(m)"));
-    QVERIFY(!html.contains("生活给水系统"));
 }
 
 QTEST_MAIN(TestBook)

@@ -2,6 +2,7 @@
 
 #include "path_bytes.h"
 #include "sprinkler/command/compute_command.h"
+#include "data_editor_view.h"
 #include "network_workspace_window.h"
 #include "sprinkler/command/report_name.h"
 #include "sprinkler/files/text_files.h"
@@ -110,7 +111,10 @@ bool SprinklerPage::BitBtn3Click()
     if (!result.reportFile.empty()) ResultFileName = pathText(result.reportFile);
     if (result.succeeded()) showReport(result);
     // Kept once the report has moved to the memo: the book needs no copy of it.
-    if (!result.cancelled) lastCalculation_ = Calculation{DataFileName, result};
+    if (!result.cancelled) {
+        lastCalculation_ = Calculation{DataFileName, result};
+        emit calculationRun();
+    }
     const bool withoutError = showOutcome(*this, result.outcome, services_);
     if (result.succeeded() && !result.unattached.empty())
         services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));
@@ -131,10 +135,19 @@ void SprinklerPage::openKeptNetwork(const QString& dataFile, std::string text)
     keptNetwork_ = std::move(text);
 }
 
+std::optional<SprinklerPage::WorkspaceNetwork> SprinklerPage::workspaceNetwork() const
+{
+    if (!workspace_) return std::nullopt;
+    const QString& file = workspace_->fileName();
+    return WorkspaceNetwork{file.isEmpty() ? QStringLiteral("未命名") : QDir::toNativeSeparators(file),
+                            workspace_->editor()->toPlainText().toStdString()};
+}
+
 void SprinklerPage::BitBtn4Click()
 {
     if (!workspace_) {
         workspace_ = new NetworkWorkspace(services_, this);
+        connect(workspace_, &NetworkWorkspace::computed, this, &SprinklerPage::workspaceComputed);
         if (!DataFileName.isEmpty()) workspace_->openPath(DataFileName);
     }
     workspace_->show();
