@@ -488,6 +488,19 @@ void TestBook::sprinklerSection()
     QVERIFY(texts.contains("最不利点是：1"));
     QVERIFY(texts.contains("总流量=5.90L/s  作用面积=160.00平方米 平均喷水强度=2.21L/min.平方米  总入口压力=22.59m"));
     QVERIFY(texts.join('\n').contains("1→2：q = 80 × √(0.1 × 10.00) / 60 = 1.33 L/s"));
+
+    // The calculation diagram, as the workspace draws it, before the table:
+    // a pipe a segment (the path to the inlet besides, under its halo), the
+    // nodes and their pressures, the legend.
+    const auto figure = std::find_if(section->blocks.begin(), section->blocks.end(),
+                                     [](const Block& block) { return std::holds_alternative<Figure>(block); });
+    QVERIFY(figure != section->blocks.end());
+    const Figure& diagram = std::get<Figure>(*figure);
+    QCOMPARE(diagram.caption, std::string("计算简图"));
+    QVERIFY(diagram.lines.size() >= 5);
+    QVERIFY(texts.contains("最不利点至入口"));
+    QVERIFY(texts.contains("22.59"));
+    QVERIFY(diagram.width > 0 && diagram.height > 0);
 }
 
 void TestBook::sprinklerDataFileMessage()
@@ -602,6 +615,9 @@ void TestBook::htmlParsesAndHoldsTheFigures()
     QVERIFY(text.contains("水管计算程序 " + QString::fromStdString(programVersion())));
     // Blanks that line up memo columns are kept as non-breaking ones.
     QVERIFY(text.contains(QString(" 设计降雨强度q=352.36(L/s.ha)").replace(' ', QChar(0xA0))));
+    // The sprinkler's diagram inline, as SVG that parsed with the page.
+    QVERIFY(html.find("<svg class=\"figure\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ") != std::string::npos);
+    QVERIFY(text.contains("最不利点至入口"));
 }
 
 void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
@@ -611,6 +627,7 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     const QString file = folder_.filePath(QStringLiteral("book.pdf"));
     QString error;
     QVERIFY2(exportBook(buildBook(inputs), file, &error), qPrintable(error));
+    if (qEnvironmentVariableIsSet("KEEPPDF")) QFile::copy(file, qEnvironmentVariable("KEEPPDF"));
 
     const QStringList pages = pdfPages(file);
     QVERIFY(pages.size() >= 2);
@@ -618,6 +635,10 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     verifyHoldsFigures(reportFigures(workedSprinklerExample().report), text);
     QVERIFY(text.contains("计算书"));
     QVERIFY(text.contains("生活给水系统"));
+    // The diagram is drawn as vectors: its texts read back, and the PDF
+    // holds no picture.
+    QVERIFY(text.contains("最不利点至入口"));
+    QCOMPARE(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split('\n', Qt::SkipEmptyParts).size(), 2);
     // Every Chinese glyph is named by its ideograph: the text is found by a
     // search and copied as it reads.
     QVERIFY(text.contains("给水"));

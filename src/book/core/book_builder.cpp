@@ -94,6 +94,9 @@ void collectTexts(const Block& block, std::vector<std::string>& texts)
                     texts.push_back(symbol.unit);
                 }
                 texts.push_back(item.substituted);
+            } else if constexpr (std::is_same_v<Item, Figure>) {
+                texts.push_back(item.caption);
+                for (const Figure::Text& text : item.texts) texts.push_back(text.text);
             } else if constexpr (std::is_same_v<Item, Table>) {
                 texts.push_back(item.caption);
                 for (const std::string& cell : item.heading) texts.push_back(cell);
