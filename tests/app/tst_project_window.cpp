@@ -3,6 +3,8 @@
 #include "book/core/book_builder.h"
 #include "hydrant/hydrant_page.h"
 #include "project/project_file.h"
+#include "sprinkler/gui/network_workspace_window.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
 
@@ -77,6 +79,7 @@ private slots:
     void titleBlockIsTheProjects();
     void bookOfTheProjectIsTheBookTypedByHand();
     void bookOffersEveryRunWithoutAProject();
+    void bookOffersTheWorkspacesNetwork();
 
 private:
     QTemporaryDir folder_;
@@ -387,6 +390,34 @@ void TestProjectWindow::bookOffersEveryRunWithoutAProject()
     QVERIFY(html.contains("流量=5.15(L/s)   消火栓口压力=19.69(m)"));
     QVERIFY(html.contains("流量=4.62(L/s)   消火栓口压力=15.85(m)"));
     QVERIFY(!html.contains("生活给水系统"));
+}
+
+// A network computed in the workspace is the sprinkler calculation the book
+// offers, named by the workspace's file; computing it again as the user
+// edits revises that one calculation; another file is another.
+void TestProjectWindow::bookOffersTheWorkspacesNetwork()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.TabSheet3->BitBtn4Click();
+    auto* workspace = window.TabSheet3->findChild<NetworkWorkspace*>();
+    QVERIFY(workspace);
+    QVERIFY(workspace->openPath(QStringLiteral(HC_EXAMPLES "/worked_example.txt")));
+    workspace->compute();
+    QVERIFY(workspace->openPath(QStringLiteral(HC_EXAMPLES "/sample_300_sprinklers.txt")));
+    workspace->compute();
+    workspace->compute();
+
+    const TForm1::OfferedBook offered = window.offeredBook();
+    QCOMPARE(offered.offered.size(), std::size_t(2));
+    QVERIFY2(offered.offered[0].label.endsWith("（管网编辑：worked_example.txt）"), qPrintable(offered.offered[0].label));
+    const TForm1::OfferedCalculation& large = offered.offered[1];
+    QVERIFY2(large.label.endsWith("（管网编辑：sample_300_sprinklers.txt）"), qPrintable(large.label));
+    const book::BookDocument document = book::buildBook(book::Book{{}, large.calculations});
+    const std::vector<std::string> texts = book::documentTexts(document);
+    QVERIFY(std::find(texts.begin(), texts.end(), "73.89") != texts.end());
+    QVERIFY(std::any_of(document.sections[0].blocks.begin(), document.sections[0].blocks.end(),
+                        [](const book::Block& block) { return std::holds_alternative<book::Figure>(block); }));
 }
 
 QTEST_MAIN(TestProjectWindow)
