@@ -627,7 +627,6 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     const QString file = folder_.filePath(QStringLiteral("book.pdf"));
     QString error;
     QVERIFY2(exportBook(buildBook(inputs), file, &error), qPrintable(error));
-    if (qEnvironmentVariableIsSet("KEEPPDF")) QFile::copy(file, qEnvironmentVariable("KEEPPDF"));
 
     const QStringList pages = pdfPages(file);
     QVERIFY(pages.size() >= 2);

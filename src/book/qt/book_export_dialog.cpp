@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ BookExportDialog::BookExportDialog(const std::vector<std::pair<std::string, std:
     // As many rows in sight as there are, up to a dozen; the rest scroll.
     const int rows = std::clamp(sectionList->count(), 1, 12);
     sectionList->setMinimumHeight(rows * sectionList->fontMetrics().height() * 3 / 2 + 2 * sectionList->frameWidth());
+    // Wide enough for the longest name with its key result, within reason;
+    // a longer one scrolls.
+    const int widest = sectionList->sizeHintForColumn(0) + 2 * sectionList->frameWidth() +
+                       sectionList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    sectionList->setMinimumWidth(std::min(widest, 760));
     connect(sectionList, &QListWidget::itemChanged, this, [this] { updateAcceptance(); });
     choiceLayout->addWidget(sectionList);
     layout->addWidget(choice);
