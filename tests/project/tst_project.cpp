@@ -8,6 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using project::Project;
@@ -84,6 +90,26 @@ QStringList bookOptionsOf(const std::string& page, const project::Json& input)
     return options;
 }
 
+// A project large enough that saving it takes a while: `calculations` of
+// the supply page, each named with `version`.
+Project largeProject(const std::string& version, int calculations)
+{
+    Project large;
+    large.title.project = version;
+    for (int index = 0; index < calculations; ++index) {
+        project::Calculation calculation;
+        calculation.page = "supply";
+        calculation.name = version + " 给水立管 JL-" + std::to_string(index);
+        calculation.input = {{"fixture-units", std::to_string(index)}, {"category", index % 10}};
+        large.calculations.push_back(std::move(calculation));
+    }
+    return large;
+}
+
+constexpr int LargeProjectSize = 5000;
+// Set for the child that saves the new version over and over until killed.
+constexpr const char* SavingChild = "HC_TEST_SAVE_UNTIL_KILLED";
+
 }  // namespace
 
 class TestProject : public QObject {
@@ -96,6 +122,7 @@ private slots:
     void bookOfAProjectThatStops();
     void bookOfAProjectRefused_data();
     void bookOfAProjectRefused();
+    void killedMidSaveLeavesAWholeFile();
     void textReadsBackByteForByte_data();
     void textReadsBackByteForByte();
     void renamingChangesOneLine();
@@ -374,5 +401,57 @@ void TestProject::bookOfAProjectRefused()
     QCOMPARE(fileText(folder.filePath("b.html")), std::string("earlier"));
 }
 
-QTEST_GUILESS_MAIN(TestProject)
+// A program killed outright (SIGKILL, as a crash or a power cut ends it)
+// while it saves leaves the project file whole: the old project or the new
+// one, never a part of either.
+void TestProject::killedMidSaveLeavesAWholeFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("SIGKILL is a POSIX signal");
+#else
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.hcproj"));
+    const Project old = largeProject("旧", LargeProjectSize);
+    const Project newer = largeProject("新", LargeProjectSize);
+    QVERIFY(!project::saveProject(path.toStdString(), old));
+    int replaced = 0;
+    // Killed at once, then later and later into its first saves and those
+    // after them.
+    for (const int delay : {0, 25, 75, 150, 400, 1000}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(SavingChild), path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(60000));  // the project is formed: saving starts
+        QTest::qWait(delay);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        std::variant<Refusal, std::string> bytes = project::readProjectFileBytes(path.toStdString());
+        QVERIFY(std::holds_alternative<std::string>(bytes));
+        const std::variant<Refusal, Project> read = project::readProject(std::get<std::string>(bytes));
+        const Refusal* refused = std::get_if<Refusal>(&read);
+        QVERIFY2(!refused, refused ? refused->text().c_str() : "");
+        const Project& found = std::get<Project>(read);
+        QVERIFY(found == old || found == newer);
+        if (found == newer) ++replaced;
+    }
+    qInfo("the new project was in place after %d of the kills", replaced);
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (const char* path = std::getenv(SavingChild)) {
+        const Project newer = largeProject("新", LargeProjectSize);
+        std::fputs("saving\n", stdout);
+        std::fflush(stdout);
+        while (true) project::saveProject(path, newer);
+    }
+    QCoreApplication application(argc, argv);
+    TestProject test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_project.moc"
