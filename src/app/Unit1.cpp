@@ -6,6 +6,9 @@
 #include "book/qt/book_settings.h"
 #include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
+#include "project/project_book.h"
+#include "project/project_pages.h"
+#include "ui/box_number.h"
 #include "ui/form_builder.h"
 #include "ui/handler_runner.h"
 #include "ui/examples_folder.h"
@@ -65,6 +68,7 @@ TForm1::TForm1(WindowServices* services, QWidget* parent)
     setFont(form::windowFont());
     buildMenu();
     buildPages();
+    watchPageRuns();
     projectWindow_ = new ProjectWindow(services_, projectPageAccess(), this);
     buildProjectMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -322,41 +326,116 @@ namespace {
 
 const QString LastBookFileKey = QStringLiteral("book/lastFile");
 
-// The sections of a book, keyed and titled, for the export dialog.
-std::vector<std::pair<std::string, std::string>> sectionChoices(const book::BookDocument& document)
+// The offered calculations, keyed by their place and titled by their
+// labels, for the export dialog.
+std::vector<std::pair<std::string, std::string>> offeredChoices(const TForm1::OfferedBook& book)
 {
     std::vector<std::pair<std::string, std::string>> choices;
-    for (const book::Section& section : document.sections) choices.emplace_back(section.key, section.title);
+    for (std::size_t index = 0; index < book.offered.size(); ++index)
+        choices.emplace_back(std::to_string(index), book.offered[index].label.toStdString());
     return choices;
 }
 
-void keepSections(book::BookDocument& document, const std::vector<std::string>& keys)
+std::vector<std::size_t> chosenPlaces(const std::vector<std::string>& keys)
 {
-    if (keys.empty()) return;
-    std::erase_if(document.sections, [&](const book::Section& section) {
-        return std::find(keys.begin(), keys.end(), section.key) == keys.end();
-    });
+    std::vector<std::size_t> places;
+    for (const std::string& key : keys) places.push_back(std::stoul(key));
+    return places;
 }
 
-}  // namespace
-
-book::Book TForm1::book() const
+book::Book bookOf(TForm1::OfferedBook offered, const std::vector<std::size_t>& chosen)
 {
     book::Book book;
-    book.project = book::loadBookProject();
-    for (const Page& page : pages_) {
-        if (!page.entry.bookCalculations) continue;
-        for (book::Calculation& calculation : page.entry.bookCalculations(*page.widget))
-            book.calculations.push_back(std::move(calculation));
+    book.project = std::move(offered.project);
+    const auto take = [&](TForm1::OfferedCalculation& calculation) {
+        for (book::Calculation& made : calculation.calculations) book.calculations.push_back(std::move(made));
+    };
+    if (chosen.empty()) {
+        for (TForm1::OfferedCalculation& calculation : offered.offered) take(calculation);
+    } else {
+        for (std::size_t place : chosen) take(offered.offered.at(place));
     }
     return book;
 }
 
-bool TForm1::exportBook(const QString& fileName, const std::vector<std::string>& sections, QString* error) const
+// A run's input names the data file it read where the page reads one.
+QString dataFileOf(const command::Json& input)
 {
-    book::BookDocument document = book::buildBook(book());
-    keepSections(document, sections);
-    return book::exportBook(document, fileName, error);
+    const auto name = input.find("data-file");
+    if (name == input.end() || !name->is_string()) return QString();
+    return QFileInfo(QString::fromStdString(name->get<std::string>())).fileName();
+}
+
+}  // namespace
+
+void TForm1::watchPageRuns()
+{
+    for (const Page& page : pages_) {
+        if (!page.entry.watchRuns) continue;
+        page.entry.watchRuns(*page.widget, [this, key = page.entry.projectKey](const command::Json& input, bool revision) {
+            runs_.record(key, input, revision, QTime::currentTime());
+        });
+    }
+}
+
+QString TForm1::pageCaption(const std::string& key) const
+{
+    for (const Page& page : pages_) {
+        if (page.entry.projectKey == key) return page.entry.caption;
+    }
+    return QString::fromStdString(key);
+}
+
+std::vector<TForm1::OfferedCalculation> TForm1::offeredProject()
+{
+    const std::string separator = regionalDecimalSeparator().toStdString();
+    std::vector<OfferedCalculation> offered;
+    for (const project::Calculation& calculation : projectWindow_->project().calculations) {
+        offered.push_back({QStringLiteral("%1（%2）").arg(QString::fromStdString(calculation.name),
+                                                          pageCaption(calculation.page)),
+                           project::bookCalculations(calculation, separator)});
+    }
+    return offered;
+}
+
+std::vector<TForm1::OfferedCalculation> TForm1::offeredRuns()
+{
+    const std::string separator = regionalDecimalSeparator().toStdString();
+    const project::ProjectPages shares;
+    std::vector<OfferedCalculation> offered;
+    for (const Page& page : pages_) {
+        for (PageRuns::Run& run : runs_.runs()) {
+            if (run.calculation.page != page.entry.projectKey) continue;
+            if (!run.keyResult) run.keyResult = shares.compute(run.calculation, separator).keyResult;
+            QString label = QStringLiteral("%1　%2　%3")
+                                .arg(page.entry.caption, run.time.toString(QStringLiteral("HH:mm:ss")),
+                                     QString::fromStdString(*run.keyResult));
+            const QString dataFile = dataFileOf(run.calculation.input);
+            if (!dataFile.isEmpty())
+                label += (run.revision ? QStringLiteral("（管网编辑：%1）") : QStringLiteral("（%1）")).arg(dataFile);
+            offered.push_back({label, project::bookCalculations(run.calculation, separator)});
+        }
+    }
+    return offered;
+}
+
+TForm1::OfferedBook TForm1::offeredBook()
+{
+    if (projectWindow_->isProjectOpen()) {
+        return {project::bookProject(projectWindow_->project().title, book::todayText()),
+                QStringLiteral("工程中的计算"), offeredProject()};
+    }
+    return {book::loadBookProject(), QStringLiteral("本次运行中已计算的"), offeredRuns()};
+}
+
+book::Book TForm1::book()
+{
+    return bookOf(offeredBook(), {});
+}
+
+bool TForm1::exportBook(const QString& fileName, const std::vector<std::size_t>& chosen, QString* error)
+{
+    return book::exportBook(book::buildBook(bookOf(offeredBook(), chosen)), fileName, error);
 }
 
 void TForm1::BookSettingsClick()
@@ -367,14 +446,15 @@ void TForm1::BookSettingsClick()
 
 void TForm1::ExportBookClick()
 {
-    const book::BookDocument document = book::buildBook(book());
+    OfferedBook offered = offeredBook();
     const QString lastFile = QSettings().value(LastBookFileKey).toString();
-    book::BookExportDialog dialog(sectionChoices(document),
+    book::BookExportDialog dialog(offeredChoices(offered), offered.scope,
                                   lastFile.isEmpty() ? QDir::home().filePath(QStringLiteral("计算书.pdf")) : lastFile,
                                   this);
     if (dialog.exec() != QDialog::Accepted) return;
     QString error;
-    if (!exportBook(dialog.fileName(), dialog.chosenSections(), &error)) {
+    const book::BookDocument document = book::buildBook(bookOf(std::move(offered), chosenPlaces(dialog.chosenSections())));
+    if (!book::exportBook(document, dialog.fileName(), &error)) {
         services_.information(QStringLiteral("计算书不能写入：") + QDir::toNativeSeparators(dialog.fileName()) +
                               QStringLiteral("\r") + error);
         return;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "book/core/book_builder.h"
+#include "page_runs.h"
 #include "project_window.h"
 #include "ui/page_entry.h"
 
@@ -49,13 +50,28 @@ public:
     void ExportBookClick();
     void PrintBookClick();
 
-    // The book of every page calculation run since start (each its page's
-    // last run), in the order of the pages, with the remembered title block.
-    book::Book book() const;
-    // The book of the chosen sections (all when none are named) with the
-    // remembered title block, written as PDF or HTML by the file's suffix.
-    bool exportBook(const QString& fileName, const std::vector<std::string>& sections = {},
-                    QString* error = nullptr) const;
+    // What the book offers, each calculation computed afresh by its page's
+    // own command: with a project open, the project's calculations in its
+    // order, each headed by its name, under the project's title block;
+    // without one, every run of a page since start-up, in the order of the
+    // pages and then of the runs, each named by its time and key result,
+    // under the remembered title block.
+    struct OfferedCalculation {
+        QString label;  // as 导出计算书 lists it
+        std::vector<book::Calculation> calculations;  // two for the storm page
+    };
+    struct OfferedBook {
+        book::BookProject project;
+        QString scope;  // what the calculations are: "工程中的计算", "本次运行中已计算的"
+        std::vector<OfferedCalculation> offered;
+    };
+    OfferedBook offeredBook();
+    // The book of every calculation offered.
+    book::Book book();
+    // The book of the chosen offered calculations (all when none are
+    // chosen), written as PDF or HTML by the file's suffix.
+    bool exportBook(const QString& fileName, const std::vector<std::size_t>& chosen = {}, QString* error = nullptr);
+    const PageRuns& pageRuns() const { return runs_; }
 
     bool hasActivated() const { return activated_; }
 
@@ -103,10 +119,15 @@ private:
     void buildPages();
     QWidget* addPageHolder(const QString& caption);
     void runPageCalculations();
+    void watchPageRuns();
+    std::vector<OfferedCalculation> offeredProject();
+    std::vector<OfferedCalculation> offeredRuns();
+    QString pageCaption(const std::string& key) const;
 
     std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
     std::vector<Page> pages_;
     bool activated_ = false;
     ProjectWindow* projectWindow_ = nullptr;
+    PageRuns runs_;
 };

@@ -72,6 +72,9 @@ public:
     const project::Project& project() const { return project_; }
     const QString& fileName() const { return fileName_; }
     bool isProjectModified() const { return modified_; }
+    // A project is open once it has a file or a calculation: the book then
+    // offers the project's calculations in place of the page runs.
+    bool isProjectOpen() const { return !fileName_.isEmpty() || !project_.calculations.empty(); }
     // The calculation chosen in the list, as its place in the project.
     std::optional<std::size_t> selectedCalculation() const;
     void selectCalculation(std::size_t index);

@@ -2,6 +2,7 @@
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 
 #include "drain_pipes.h"
 #include "drainage_sub_commands.h"
@@ -123,6 +124,11 @@ book::Calculation bookCalculation(DrainageInput input, command::Outcome outcome)
 {
     std::optional<command::Stop> stop = outcome.stop;
     return {"drainage", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator)
+{
+    return project::singleCommandBook(drainageSubCommand(), "室内污水系统", &bookCalculation, input, decimalSeparator);
 }
 
 book::OfferedCalculations bookOffers()

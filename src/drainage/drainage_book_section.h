@@ -4,6 +4,10 @@
 
 #include "book/core/calculation.h"
 #include "book/core/offered_calculation.h"
+#include "command/json.h"
+
+#include <string_view>
+#include <vector>
 
 // The page's share of the calculation book (计算书).
 namespace drainage {
@@ -14,6 +18,8 @@ namespace drainage {
 book::Section bookSection(const DrainageInput& input, const command::Outcome& outcome);
 // One run of the command as a calculation of the book.
 book::Calculation bookCalculation(DrainageInput input, command::Outcome outcome);
+// The calculation of an input as a project keeps it, run by the page's command.
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator);
 // What hydrocalc book offers of the page.
 book::OfferedCalculations bookOffers();
 

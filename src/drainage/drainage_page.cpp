@@ -133,6 +133,7 @@ bool DrainagePage::Button4Click()
 {
     const DrainageInput typed = input();
     lastCalculation_ = Calculation{typed, DrainageCommand(typed)};
+    emit calculationRun();
     return showOutcome(*this, lastCalculation_->outcome, services_);
 }
 

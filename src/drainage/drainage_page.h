@@ -73,6 +73,11 @@ public:
     QLineEdit* Edw7;
     QPushButton* Button4;
 
+signals:
+    // A calculation of the page ran (its button, or the window's start-up
+    // or a project opening it): the book offers each run.
+    void calculationRun();
+
 private:
     void buildControls();
     void buildFixtureReference();

@@ -1,6 +1,5 @@
 #include "drainage_page_entry.h"
 
-#include "drainage_book_section.h"
 #include "drainage_page.h"
 #include "drainage_sub_commands.h"
 
@@ -15,7 +14,7 @@ PageEntry pageEntry()
     entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new DrainagePage(services, holder); };
     entry.setStartupDefaults = [](QWidget& page) { static_cast<DrainagePage&>(page).setStartupDefaults(); };
     entry.startupCalculations = {{4, [](QWidget& page) { return static_cast<DrainagePage&>(page).Button4Click(); }}};
-    offerSingleCommand(entry, "drainage", &drainageSubCommand, &DrainagePage::Button4Click, &bookCalculation);
+    offerSingleCommand(entry, "drainage", &drainageSubCommand, &DrainagePage::Button4Click);
     return entry;
 }
 

@@ -2,6 +2,7 @@
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 
 #include "hose_and_nozzle.h"
 #include "hydrant_sub_commands.h"
@@ -115,6 +116,11 @@ book::Calculation bookCalculation(HydrantInput input, command::Outcome outcome)
 {
     std::optional<command::Stop> stop = outcome.stop;
     return {"hydrant", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator)
+{
+    return project::singleCommandBook(hydrantSubCommand(), "消火栓系统", &bookCalculation, input, decimalSeparator);
 }
 
 book::OfferedCalculations bookOffers()

@@ -148,5 +148,6 @@ bool HydrantPage::Button2Click()
 {
     const HydrantInput typed = input();
     lastCalculation_ = Calculation{typed, HydrantCommand(typed)};
+    emit calculationRun();
     return showOutcome(*this, lastCalculation_->outcome, services_);
 }

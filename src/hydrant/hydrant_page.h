@@ -59,6 +59,11 @@ public:
     QLabel* Lbx6;
     QLineEdit* Edx2;
 
+signals:
+    // A calculation of the page ran (its button, or the window's start-up
+    // or a project opening it): the book offers each run.
+    void calculationRun();
+
 private:
     void buildControls();
     void buildCodeExcerpts();

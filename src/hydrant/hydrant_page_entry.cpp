@@ -1,6 +1,5 @@
 #include "hydrant_page_entry.h"
 
-#include "hydrant_book_section.h"
 #include "hydrant_page.h"
 #include "hydrant_sub_commands.h"
 
@@ -15,7 +14,7 @@ PageEntry pageEntry()
     entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new HydrantPage(services, holder); };
     entry.setStartupDefaults = [](QWidget& page) { static_cast<HydrantPage&>(page).setStartupDefaults(); };
     entry.startupCalculations = {{2, [](QWidget& page) { return static_cast<HydrantPage&>(page).Button2Click(); }}};
-    offerSingleCommand(entry, "hydrant", &hydrantSubCommand, &HydrantPage::Button2Click, &bookCalculation);
+    offerSingleCommand(entry, "hydrant", &hydrantSubCommand, &HydrantPage::Button2Click);
     return entry;
 }
 

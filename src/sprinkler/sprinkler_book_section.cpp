@@ -2,9 +2,12 @@
 
 #include "sprinkler/command/report_name.h"
 #include "sprinkler/core/result_report.h"
+#include "sprinkler/schematic/schematic_drawing.h"
+#include "sprinkler_project_share.h"
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 #include "supply/pipe_catalogue.h"
 
 #include <charconv>
@@ -84,6 +87,46 @@ Formula intensityFormula(const sprinkler::ReportFigures& figures)
     return formula;
 }
 
+// A network this large is drawn without its labels, which would be too
+// small to read at the width of a page; one larger still is left out of
+// the book, whose page could show it only as a blot.
+constexpr std::size_t LabelledSegmentsLimit = 2000;
+constexpr std::size_t DrawnSegmentsLimit = 20000;
+
+void addShapes(Figure& figure, const sprinkler::SchematicDrawing& drawing, double top, bool labelled)
+{
+    using sprinkler::DrawnLine;
+    for (const std::vector<DrawnLine>* lines : {&drawing.halos, &drawing.pipes}) {
+        for (const DrawnLine& line : *lines)
+            figure.lines.push_back({line.from.x, line.from.y + top, line.to.x, line.to.y + top, line.colour, line.width});
+    }
+    if (!labelled) return;
+    for (const sprinkler::DrawnCircle& circle : drawing.circles)
+        figure.circles.push_back({circle.centre.x, circle.centre.y + top, circle.radius, circle.stroke, circle.fill,
+                                  circle.width});
+    for (const sprinkler::DrawnText& text : drawing.texts)
+        figure.texts.push_back({text.at.x, text.at.y + top, text.text, static_cast<Figure::Text::Anchor>(text.anchor),
+                                text.size, text.bold, text.colour});
+}
+
+// The calculation diagram as the workspace draws it, its legend above it.
+Block diagram(const sprinkler::SolvedSprinklerNetwork& solved, std::size_t segments)
+{
+    if (segments > DrawnSegmentsLimit)
+        return Paragraph{"管网共 " + std::to_string(segments) + " 个管段，计算简图从略（可在管网编辑中导出）。", false};
+    const sprinkler::SprinklerSolution& solution = solved.solution;
+    const sprinkler::SchematicDrawing drawing = sprinkler::drawSchematic(sprinkler::layoutSchematic(
+        solved.network.MainLine, solution.MostUnfavourableNode, solution.TotalFlow, solution.InletPressure));
+    const sprinkler::SchematicDrawing legend = sprinkler::schematicLegend();
+    Figure figure;
+    figure.caption = "计算简图";
+    figure.width = std::max(drawing.width, legend.width);
+    figure.height = drawing.height + legend.height;
+    addShapes(figure, legend, 0, true);
+    addShapes(figure, drawing, legend.height, segments <= LabelledSegmentsLimit);
+    return figure;
+}
+
 Table totalsTable(const sprinkler::ReportFigures& figures)
 {
     Table table;
@@ -117,6 +160,7 @@ book::Section bookSection(const SprinklerBookData& data, const SprinklerComputeO
         const SolvedSprinklerNetwork& solved = *result.solved;
         for (const std::string& line : ReportStatementLines(shownReportName(result.reportFile), solved.solution))
             section.blocks.push_back(Paragraph{line, false});
+        section.blocks.push_back(diagram(solved, rows.size()));
         Table table;
         table.caption = "管段水力计算表";
         table.heading = SegmentHeading;
@@ -139,15 +183,43 @@ book::Calculation bookCalculation(SprinklerBookData data, SprinklerComputeOutcom
     return {"sprinkler", std::move(data), std::move(result), std::move(stop), &bookSection};
 }
 
-SprinklerComputeOutcome computeForBook(const std::string& dataFile)
+namespace {
+
+SprinklerComputeInput bookInput()
 {
     SprinklerComputeInput input;
-    input.dataFile = dataFile;
     input.writeFile = false;
     input.keepReport = false;
     input.keepNetwork = true;
     input.reportName = "计算书";
+    return input;
+}
+
+}  // namespace
+
+SprinklerComputeOutcome computeForBook(const std::string& dataFile)
+{
+    SprinklerComputeInput input = bookInput();
+    input.dataFile = dataFile;
     return SprinklerComputeCommand(input);
+}
+
+SprinklerComputeOutcome computeTextForBook(std::string text)
+{
+    SprinklerComputeInput input = bookInput();
+    input.dataText = std::move(text);
+    return SprinklerComputeCommand(input);
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view)
+{
+    std::variant<project::InputProblem, StoredNetwork> network = storedNetwork(input);
+    if (const project::InputProblem* problem = std::get_if<project::InputProblem>(&network))
+        return {project::refusedBookCalculation("sprinkler", "自动喷洒", *problem)};
+    StoredNetwork& stored = std::get<StoredNetwork>(network);
+    std::vector<book::Calculation> calculations;
+    calculations.push_back(bookCalculation(SprinklerBookData{stored.dataFile}, computeTextForBook(std::move(stored.text))));
+    return calculations;
 }
 
 book::OfferedCalculations bookOffers()

@@ -4,8 +4,11 @@
 
 #include "book/core/calculation.h"
 #include "book/core/offered_calculation.h"
+#include "command/json.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The page's share of the calculation book (计算书).
 namespace sprinkler {
@@ -24,6 +27,11 @@ book::Calculation bookCalculation(SprinklerBookData data, SprinklerComputeOutcom
 // The compute command for the book: the data file read and solved, the
 // network and the figures kept, no report formed or written.
 SprinklerComputeOutcome computeForBook(const std::string& dataFile);
+// The same of a network's text as a project keeps it.
+SprinklerComputeOutcome computeTextForBook(std::string text);
+// The calculation of a network as a project keeps it (its text, with the
+// name of the file it was read from).
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator);
 // What hydrocalc book offers of the page: --sprinkler DATAFILE.
 book::OfferedCalculations bookOffers();
 

@@ -1,6 +1,5 @@
 #include "sprinkler_page_entry.h"
 
-#include "sprinkler_book_section.h"
 #include "sprinkler/gui/sprinkler_page.h"
 #include "sprinkler_project_share.h"
 
@@ -29,12 +28,18 @@ PageEntry pageEntry()
             shown.BitBtn3Click();
         }
     };
-    entry.bookCalculations = [](const QWidget& page) {
-        std::vector<book::Calculation> calculations;
-        if (const auto& run = static_cast<const SprinklerPage&>(page).lastCalculation())
-            calculations.push_back(bookCalculation(
-                SprinklerBookData{QDir::toNativeSeparators(run->dataFile).toStdString()}, run->result));
-        return calculations;
+    // The page's runs, and the network computed in the workspace, which
+    // stands for what the workspace computed before it.
+    entry.watchRuns = [projectInput = entry.projectInput](QWidget& page, PageEntry::RunObserver ran) {
+        auto& shown = static_cast<SprinklerPage&>(page);
+        QObject::connect(&shown, &SprinklerPage::calculationRun, &page, [&page, projectInput, ran] {
+            const command::Json input = projectInput(page);
+            if (!input.is_null()) ran(input, false);
+        });
+        QObject::connect(&shown, &SprinklerPage::workspaceComputed, &page, [&shown, ran] {
+            if (auto network = shown.workspaceNetwork())
+                ran(networkInput({network->dataFile.toStdString(), std::move(network->text)}), true);
+        });
     };
     return entry;
 }

@@ -2,6 +2,7 @@
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 #include "storm_sub_commands.h"
 
 #include <cmath>
@@ -139,6 +140,16 @@ book::Calculation sewerBookCalculation(StormSewerInput input, command::Outcome o
 {
     std::optional<command::Stop> stop = outcome.stop;
     return {"stormSewer", std::move(input), std::move(outcome), std::move(stop), &sewerBookSection};
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator)
+{
+    std::vector<book::Calculation> calculations = project::singleCommandBook(
+        rainfallSubCommand(), "室外雨水管计算：雨水量计算", &rainfallBookCalculation, input, decimalSeparator);
+    for (book::Calculation& sewer : project::singleCommandBook(sewerSubCommand(), "室外雨水管计算：雨水管计算",
+                                                               &sewerBookCalculation, input, decimalSeparator))
+        calculations.push_back(std::move(sewer));
+    return calculations;
 }
 
 book::OfferedCalculations bookOffers()

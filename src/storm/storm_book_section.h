@@ -4,6 +4,10 @@
 
 #include "book/core/calculation.h"
 #include "book/core/offered_calculation.h"
+#include "command/json.h"
+
+#include <string_view>
+#include <vector>
 
 // The page's share of the calculation book (计算书): a section for each of
 // its two calculations.
@@ -17,6 +21,9 @@ book::Section sewerBookSection(const StormSewerInput& input, const command::Outc
 // One run of a command as a calculation of the book.
 book::Calculation rainfallBookCalculation(StormRainfallInput input, command::Outcome outcome);
 book::Calculation sewerBookCalculation(StormSewerInput input, command::Outcome outcome);
+// The calculations of an input as a project keeps it (both groups of the
+// page), each run by its command: the rainfall, then the sewer table.
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator);
 // What hydrocalc book offers of the page: the rainfall and the sewer calculation.
 book::OfferedCalculations bookOffers();
 

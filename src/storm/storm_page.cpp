@@ -147,6 +147,7 @@ bool StormPage::Button3Click()
 {
     const storm::StormRainfallInput typed = rainfallInput();
     lastRainfall_ = RainfallCalculation{typed, storm::StormRainfallCommand(typed)};
+    emit calculationRun();
     return showOutcome(*this, lastRainfall_->outcome, services_);
 }
 
@@ -154,5 +155,6 @@ bool StormPage::Button5Click()
 {
     const storm::StormSewerInput typed = sewerInput();
     lastSewer_ = SewerCalculation{typed, storm::StormSewerCommand(typed)};
+    emit calculationRun();
     return showOutcome(*this, lastSewer_->outcome, services_);
 }

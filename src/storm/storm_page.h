@@ -76,6 +76,11 @@ public:
     QPushButton* Button5;
     QTableWidget* StringGrid2;
 
+signals:
+    // A calculation of the page ran (its button, or the window's start-up
+    // or a project opening it): the book offers each run.
+    void calculationRun();
+
 private:
     void buildRainfallGroup();
     void buildSewerGroup();

@@ -1,6 +1,5 @@
 #include "storm_page_entry.h"
 
-#include "storm_book_section.h"
 #include "storm_page.h"
 #include "storm_sub_commands.h"
 
@@ -33,14 +32,9 @@ PageEntry pageEntry()
         // Both groups, as the window's activation computes them.
         if (shown.Button3Click()) shown.Button5Click();
     };
-    entry.bookCalculations = [](const QWidget& page) {
-        const auto& storm = static_cast<const StormPage&>(page);
-        std::vector<book::Calculation> calculations;
-        if (const auto& run = storm.lastRainfall())
-            calculations.push_back(rainfallBookCalculation(run->input, run->outcome));
-        if (const auto& run = storm.lastSewer())
-            calculations.push_back(sewerBookCalculation(run->input, run->outcome));
-        return calculations;
+    entry.watchRuns = [projectInput = entry.projectInput](QWidget& page, PageEntry::RunObserver ran) {
+        QObject::connect(&static_cast<StormPage&>(page), &StormPage::calculationRun, &page,
+                         [&page, projectInput, ran] { ran(projectInput(page), false); });
     };
     return entry;
 }

@@ -2,6 +2,7 @@
 
 #include "book/core/formula_text.h"
 #include "book/core/outcome_reading.h"
+#include "project/page_book.h"
 
 #include "design_flow.h"
 #include "hydraulic_table.h"
@@ -140,6 +141,11 @@ book::Calculation bookCalculation(SupplyInput input, command::Outcome outcome)
 {
     std::optional<command::Stop> stop = outcome.stop;
     return {"supply", std::move(input), std::move(outcome), std::move(stop), &bookSection};
+}
+
+std::vector<book::Calculation> projectBookCalculations(const command::Json& input, std::string_view decimalSeparator)
+{
+    return project::singleCommandBook(supplySubCommand(), "生活给水系统", &bookCalculation, input, decimalSeparator);
 }
 
 book::OfferedCalculations bookOffers()

@@ -158,6 +158,7 @@ bool SupplyPage::Button1Click()
 {
     const SupplyInput typed = input();
     lastCalculation_ = Calculation{typed, SupplyCommand(typed)};
+    emit calculationRun();
     return showOutcome(*this, lastCalculation_->outcome, services_);
 }
 

@@ -71,6 +71,11 @@ public:
     QRadioButton* Rbjpex;
     QRadioButton* Rbjpvcc;
 
+signals:
+    // A calculation of the page ran (its button, or the window's start-up
+    // or a project opening it): the book offers each run.
+    void calculationRun();
+
 private:
     void buildControls();
     QComboBox* buildCategorySelector(const QStringList& categories);

@@ -1,6 +1,5 @@
 #include "supply_page_entry.h"
 
-#include "supply_book_section.h"
 #include "supply_page.h"
 #include "supply_sub_commands.h"
 
@@ -15,7 +14,7 @@ PageEntry pageEntry()
     entry.create = [](WindowServices& services, QWidget* holder) -> QWidget* { return new SupplyPage(services, holder); };
     entry.setStartupDefaults = [](QWidget& page) { static_cast<SupplyPage&>(page).setStartupDefaults(); };
     entry.startupCalculations = {{1, [](QWidget& page) { return static_cast<SupplyPage&>(page).Button1Click(); }}};
-    offerSingleCommand(entry, "supply", &supplySubCommand, &SupplyPage::Button1Click, &bookCalculation);
+    offerSingleCommand(entry, "supply", &supplySubCommand, &SupplyPage::Button1Click);
     return entry;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "book/core/calculation.h"
 #include "command/json.h"
 
 #include <QString>
@@ -31,9 +30,12 @@ struct PageEntry {
     // Grid headings and default items, set without running a change handler.
     std::function<void(QWidget& page)> setStartupDefaults;
     std::vector<StartupCalculation> startupCalculations;
-    // The page's calculations run since start, for the book: the last run of
-    // each of its commands, in the order of their sections.
-    std::function<std::vector<book::Calculation>(const QWidget& page)> bookCalculations;
+    // How the book learns of the page's runs: `ran` is called with the
+    // input as the project keeps it (see projectInput) each time the page
+    // computes; `revision` is true where the run revises the one before it
+    // (the workspace computing its network again as the user types).
+    using RunObserver = std::function<void(const command::Json& input, bool revision)>;
+    std::function<void(QWidget& page, RunObserver ran)> watchRuns;
 
     // The page's share of a project (工程): its word in the list of pages,
     // what its controls hold as the project file keeps an input, and a

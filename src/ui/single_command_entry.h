@@ -2,10 +2,11 @@
 
 #include "page_entry.h"
 
-#include "book/core/calculation.h"
 #include "command/outcome.h"
 #include "command/sub_command.h"
 #include "project/page_share.h"
+
+#include <QObject>
 
 #include <string>
 #include <variant>
@@ -13,11 +14,11 @@
 
 // The share in a project and in the book of a page with one command: what its
 // controls hold as the project keeps an input, a stored input put into its
-// controls and computed as its button does, and its last run as the book's
-// calculation.
+// controls and computed as its button does, and each of its runs offered to
+// the book as that input.
 template <class Page, class Input>
 void offerSingleCommand(PageEntry& entry, std::string projectKey, command::PageSubCommand<Input> (*subCommand)(),
-                        bool (Page::*compute)(), book::Calculation (*bookCalculation)(Input, command::Outcome))
+                        bool (Page::*compute)())
 {
     entry.projectKey = std::move(projectKey);
     entry.projectInput = [subCommand](QWidget& page) {
@@ -31,10 +32,8 @@ void offerSingleCommand(PageEntry& entry, std::string projectKey, command::PageS
             (shown.*compute)();
         }
     };
-    entry.bookCalculations = [bookCalculation](const QWidget& page) {
-        std::vector<book::Calculation> calculations;
-        if (const auto& run = static_cast<const Page&>(page).lastCalculation())
-            calculations.push_back(bookCalculation(run->input, run->outcome));
-        return calculations;
+    entry.watchRuns = [projectInput = entry.projectInput](QWidget& page, PageEntry::RunObserver ran) {
+        QObject::connect(&static_cast<Page&>(page), &Page::calculationRun, &page,
+                         [&page, projectInput, ran] { ran(projectInput(page), false); });
     };
 }

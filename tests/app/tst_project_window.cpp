@@ -1,10 +1,17 @@
 #include "app/Unit1.h"
 #include "app/project_window.h"
+#include "book/core/book_builder.h"
+#include "hydrant/hydrant_page.h"
 #include "project/project_file.h"
+#include "sprinkler/gui/network_workspace_window.h"
+#include "sprinkler/gui/sprinkler_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -34,6 +41,26 @@ QStringList listed(const QTreeWidget& list)
     return texts;
 }
 
+// What the book shows of each calculation, its heading aside: the project's
+// names head its sections, the runs of the pages have none.
+std::vector<std::vector<std::string>> sectionTexts(book::Book made)
+{
+    std::vector<std::vector<std::string>> texts;
+    for (const book::Calculation& calculation : made.calculations) {
+        book::BookDocument one;
+        one.sections.push_back(calculation.section());
+        one.sections.back().name.clear();
+        texts.push_back(book::documentTexts(one));
+    }
+    return texts;
+}
+
+void typeInto(QLineEdit& box, const QString& text)
+{
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+}
+
 }  // namespace
 
 class TestProjectWindow : public QObject {
@@ -50,6 +77,9 @@ private slots:
     void recoveryCopyIsOfferedAndRemoved();
     void movesStayWithinAPage();
     void titleBlockIsTheProjects();
+    void bookOfTheProjectIsTheBookTypedByHand();
+    void bookOffersEveryRunWithoutAProject();
+    void bookOffersTheWorkspacesNetwork();
 
 private:
     QTemporaryDir folder_;
@@ -267,6 +297,127 @@ void TestProjectWindow::titleBlockIsTheProjects()
     projects.setTitleBlock(title);
     QVERIFY(projects.isWindowModified());
     QCOMPARE(projects.project().title.checker, "王五");
+}
+
+// The book of an open project holds its calculations, each computed afresh,
+// in its order, under its title block; the same inputs typed on the pages
+// by hand, with no project open, give the same sections.
+void TestProjectWindow::bookOfTheProjectIsTheBookTypedByHand()
+{
+    ScriptedServices services;
+    TForm1 fromProject(&services);
+    QVERIFY(fromProject.projectWindow()->openProject(exampleProject()));
+    const project::Project example = fromProject.projectWindow()->project();
+    const book::Book projectBook = fromProject.book();
+    QCOMPARE(projectBook.project.project, "某宿舍楼");
+    QCOMPARE(projectBook.project.checker, "李四");
+    std::vector<std::string> names;
+    for (const book::Calculation& calculation : projectBook.calculations) names.push_back(calculation.name());
+    QCOMPARE(names, (std::vector<std::string>{"1#楼 JL-1 给水立管", "1#楼 引入管", "1#楼 WL-1 排水横干管",
+                                              "室内消火栓 最不利点", "地下车库 喷淋一区", "室外雨水 Y-1",
+                                              "室外雨水 Y-1"}));
+    // Opening the project computed nothing on the pages.
+    QVERIFY(fromProject.pageRuns().runs().empty());
+
+    TForm1 byHand(&services);
+    byHand.prepareDefaults();
+    SupplyPage& supply = *byHand.TabSheet1;
+    const auto tick = [](QCheckBox& box, bool checked) {
+        if (box.isChecked() != checked) box.click();
+        QCOMPARE(box.isChecked(), checked);
+    };
+    tick(*supply.CheckBox1, true);
+    supply.Cbj1->setCurrentIndex(9);
+    typeInto(*supply.Edj1, "100");
+    tick(*supply.CheckBox2, true);
+    supply.Rbjgcs->click();
+    supply.Button1->click();
+    tick(*supply.CheckBox1, false);
+    typeInto(*supply.Edj2, "3.21");
+    supply.Rbjppr->click();
+    supply.Button1->click();
+    // The other pages get their inputs as the project window opens them,
+    // exactly as if typed.
+    ProjectWindow& opener = *byHand.projectWindow();
+    QVERIFY(opener.openProject(exampleProject()));
+    services.saveAnswers.push_back({folder_.filePath("typed-report")});
+    for (std::size_t index = 2; index < example.calculations.size(); ++index) {
+        opener.selectCalculation(index);
+        opener.OpenOnPage->click();
+    }
+    QVERIFY(opener.newProject());
+    QVERIFY(!opener.isProjectOpen());
+    const book::Book typedBook = byHand.book();
+    QVERIFY2(services.informationTexts().isEmpty(), qPrintable(services.informationTexts().join('\n')));
+    QCOMPARE(typedBook.calculations.size(), projectBook.calculations.size());
+    QCOMPARE(sectionTexts(typedBook), sectionTexts(projectBook));
+}
+
+// Without a project the book offers every run of a page since start-up, in
+// the order of the pages, each named by its time and key result; a repeated
+// run with the same input stands in the place of the one before.
+void TestProjectWindow::bookOffersEveryRunWithoutAProject()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.FormActivate();
+    HydrantPage& hydrant = *window.TabSheet2;
+    typeInto(*hydrant.edx1, "10");
+    hydrant.Button2->click();
+    hydrant.Button2->click();
+    const TForm1::OfferedBook offered = window.offeredBook();
+    QCOMPARE(offered.scope, "本次运行中已计算的");
+    QStringList labels;
+    for (const TForm1::OfferedCalculation& calculation : offered.offered) {
+        // The time between the caption and the key result.
+        const QStringList parts = calculation.label.split(QStringLiteral("　"));
+        QCOMPARE(parts.size(), 3);
+        QVERIFY(QTime::fromString(parts[1], QStringLiteral("HH:mm:ss")).isValid());
+        labels << parts[0] + " " + parts[2];
+    }
+    QCOMPARE(labels, QStringList({"生活给水系统 Q=5.00L/s", "室内污水系统 Q=2.38L/s  Q=5.80L/s  V=1.38m/s  h/D=0.5",
+                                  "消火栓系统 流量=5.15(L/s)   消火栓口压力=19.69(m)",
+                                  "消火栓系统 流量=4.62(L/s)   消火栓口压力=15.85(m)",
+                                  "室外雨水管计算 设计雨水流量Q=176.18(L/s)"}));
+    // The storm run gives both of its sections.
+    QCOMPARE(offered.offered.back().calculations.size(), std::size_t(2));
+
+    const QString file = folder_.filePath(QStringLiteral("runs.html"));
+    QVERIFY(window.exportBook(file, {2, 3}));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(written.readAll());
+    QVERIFY(html.contains("流量=5.15(L/s)   消火栓口压力=19.69(m)"));
+    QVERIFY(html.contains("流量=4.62(L/s)   消火栓口压力=15.85(m)"));
+    QVERIFY(!html.contains("生活给水系统"));
+}
+
+// A network computed in the workspace is the sprinkler calculation the book
+// offers, named by the workspace's file; computing it again as the user
+// edits revises that one calculation; another file is another.
+void TestProjectWindow::bookOffersTheWorkspacesNetwork()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.TabSheet3->BitBtn4Click();
+    auto* workspace = window.TabSheet3->findChild<NetworkWorkspace*>();
+    QVERIFY(workspace);
+    QVERIFY(workspace->openPath(QStringLiteral(HC_EXAMPLES "/worked_example.txt")));
+    workspace->compute();
+    QVERIFY(workspace->openPath(QStringLiteral(HC_EXAMPLES "/sample_300_sprinklers.txt")));
+    workspace->compute();
+    workspace->compute();
+
+    const TForm1::OfferedBook offered = window.offeredBook();
+    QCOMPARE(offered.offered.size(), std::size_t(2));
+    QVERIFY2(offered.offered[0].label.endsWith("（管网编辑：worked_example.txt）"), qPrintable(offered.offered[0].label));
+    const TForm1::OfferedCalculation& large = offered.offered[1];
+    QVERIFY2(large.label.endsWith("（管网编辑：sample_300_sprinklers.txt）"), qPrintable(large.label));
+    const book::BookDocument document = book::buildBook(book::Book{{}, large.calculations});
+    const std::vector<std::string> texts = book::documentTexts(document);
+    QVERIFY(std::find(texts.begin(), texts.end(), "73.89") != texts.end());
+    QVERIFY(std::any_of(document.sections[0].blocks.begin(), document.sections[0].blocks.end(),
+                        [](const book::Block& block) { return std::holds_alternative<book::Figure>(block); }));
 }
 
 QTEST_MAIN(TestProjectWindow)

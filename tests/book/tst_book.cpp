@@ -15,7 +15,8 @@
 #include "supply/supply_book_section.h"
 #include "tests/support/scripted_services.h"
 
-#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -488,6 +489,19 @@ void TestBook::sprinklerSection()
     QVERIFY(texts.contains("最不利点是：1"));
     QVERIFY(texts.contains("总流量=5.90L/s  作用面积=160.00平方米 平均喷水强度=2.21L/min.平方米  总入口压力=22.59m"));
     QVERIFY(texts.join('\n').contains("1→2：q = 80 × √(0.1 × 10.00) / 60 = 1.33 L/s"));
+
+    // The calculation diagram, as the workspace draws it, before the table:
+    // a pipe a segment (the path to the inlet besides, under its halo), the
+    // nodes and their pressures, the legend.
+    const auto figure = std::find_if(section->blocks.begin(), section->blocks.end(),
+                                     [](const Block& block) { return std::holds_alternative<Figure>(block); });
+    QVERIFY(figure != section->blocks.end());
+    const Figure& diagram = std::get<Figure>(*figure);
+    QCOMPARE(diagram.caption, std::string("计算简图"));
+    QVERIFY(diagram.lines.size() >= 5);
+    QVERIFY(texts.contains("最不利点至入口"));
+    QVERIFY(texts.contains("22.59"));
+    QVERIFY(diagram.width > 0 && diagram.height > 0);
 }
 
 void TestBook::sprinklerDataFileMessage()
@@ -602,6 +616,9 @@ void TestBook::htmlParsesAndHoldsTheFigures()
     QVERIFY(text.contains("水管计算程序 " + QString::fromStdString(programVersion())));
     // Blanks that line up memo columns are kept as non-breaking ones.
     QVERIFY(text.contains(QString(" 设计降雨强度q=352.36(L/s.ha)").replace(' ', QChar(0xA0))));
+    // The sprinkler's diagram inline, as SVG that parsed with the page.
+    QVERIFY(html.find("<svg class=\"figure\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ") != std::string::npos);
+    QVERIFY(text.contains("最不利点至入口"));
 }
 
 void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
@@ -618,6 +635,10 @@ void TestBook::pdfHoldsTheFiguresWithEmbeddedFonts()
     verifyHoldsFigures(reportFigures(workedSprinklerExample().report), text);
     QVERIFY(text.contains("计算书"));
     QVERIFY(text.contains("生活给水系统"));
+    // The diagram is drawn as vectors: its texts read back, and the PDF
+    // holds no picture.
+    QVERIFY(text.contains("最不利点至入口"));
+    QCOMPARE(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split('\n', Qt::SkipEmptyParts).size(), 2);
     // Every Chinese glyph is named by its ideograph: the text is found by a
     // search and copied as it reads.
     QVERIFY(text.contains("给水"));
@@ -701,15 +722,21 @@ void TestBook::settingsRemembered()
     QCOMPARE(saved.designer, std::string("张三"));
     QCOMPARE(saved.checker, std::string("李四"));
     QCOMPARE(saved.date, std::string("2026年1月"));
+    // Today's date as the dialog shows it is not a date typed for the book:
+    // it is not kept, so tomorrow's book has tomorrow's date.
+    saveBookProject(fresh);
+    QVERIFY(QSettings().value("book/date").toString().isEmpty());
+    QCOMPARE(loadBookProject().date, fresh.date);
     QSettings().clear();
 }
 
 void TestBook::exportDialogChoosesSections()
 {
-    BookExportDialog dialog({{"supply", "生活给水系统"}, {"hydrant", "消火栓系统"}}, "book");
+    BookExportDialog dialog({{"supply", "生活给水系统"}, {"hydrant", "消火栓系统"}}, "工程中的计算", "book");
+    QCOMPARE(dialog.findChild<QGroupBox*>()->title(), "计算书包括（工程中的计算）");
     QCOMPARE(dialog.chosenSections(), (std::vector<std::string>{"supply", "hydrant"}));
     QCOMPARE(dialog.fileName(), "book.pdf");
-    dialog.findChild<QCheckBox*>("supply")->setChecked(false);
+    dialog.sectionList->item(0)->setCheckState(Qt::Unchecked);
     QCOMPARE(dialog.chosenSections(), (std::vector<std::string>{"hydrant"}));
     dialog.fileBox->setText("book.html");
     QCOMPARE(dialog.fileName(), "book.html");
@@ -733,17 +760,6 @@ void TestBook::windowMenuAndExport()
     std::vector<std::string> keys;
     for (const Section& section : document.sections) keys.push_back(section.key);
     QCOMPARE(keys, (std::vector<std::string>{"supply", "drainage", "hydrant", "stormRainfall", "stormSewer"}));
-
-    // A later press of a page's button replaces that page's calculation.
-    window.TabSheet2->findChild<QLineEdit*>("edx1")->setText("10");
-    window.TabSheet2->Button2Click();
-    const QString file = folder_.filePath(QStringLiteral("window.html"));
-    QVERIFY(window.exportBook(file, {"hydrant"}));
-    QFile written(file);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(written.readAll());
-    QVERIFY(html.contains("流量=4.62(L/s)   消火栓口压力=15.85(m)"));
-    QVERIFY(!html.contains("生活给水系统"));
 }
 
 QTEST_MAIN(TestBook)

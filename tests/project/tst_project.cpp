@@ -4,8 +4,16 @@
 #include "tests/support/hydrocalc_run.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using project::Project;
@@ -50,6 +58,58 @@ QStringList optionsOf(const project::Json& input)
     return options;
 }
 
+// The sections of an HTML book, each from its heading on, with the user's
+// name taken out of the heading: "<h2>1　名称（生活给水系统）</h2>" reads
+// "生活给水系统</h2>", as a section with no name is headed.
+QStringList bookSections(const QString& html)
+{
+    QStringList sections = html.left(html.indexOf(QStringLiteral("</body>"))).split(QStringLiteral("<h2>"));
+    sections.removeFirst();  // the title block
+    static const QRegularExpression heading(QStringLiteral("^\\d+　(?:.*（(.*)）|(.*))</h2>"));
+    for (QString& section : sections) {
+        const QRegularExpressionMatch match = heading.match(section);
+        if (!match.hasMatch()) continue;
+        const QString title = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        section.replace(0, match.capturedLength(), title + QStringLiteral("</h2>"));
+    }
+    return sections;
+}
+
+// hydrocalc book's options that give a page's stored input: the page's
+// options under its name (the storm page's slope is the sewer's).
+QStringList bookOptionsOf(const std::string& page, const project::Json& input)
+{
+    QStringList options;
+    if (page == "sprinkler") return {"--sprinkler", QString::fromStdString(input["data-file"].get<std::string>())};
+    const QStringList given = optionsOf(input);
+    for (qsizetype index = 0; index + 1 < given.size(); index += 2) {
+        const QString key = given[index].mid(2);
+        const QString prefix = page == "storm" && key == "slope" ? QStringLiteral("sewer") : QString::fromStdString(page);
+        options << "--" + prefix + "-" + key << given[index + 1];
+    }
+    return options;
+}
+
+// A project large enough that saving it takes a while: `calculations` of
+// the supply page, each named with `version`.
+Project largeProject(const std::string& version, int calculations)
+{
+    Project large;
+    large.title.project = version;
+    for (int index = 0; index < calculations; ++index) {
+        project::Calculation calculation;
+        calculation.page = "supply";
+        calculation.name = version + " 给水立管 JL-" + std::to_string(index);
+        calculation.input = {{"fixture-units", std::to_string(index)}, {"category", index % 10}};
+        large.calculations.push_back(std::move(calculation));
+    }
+    return large;
+}
+
+constexpr int LargeProjectSize = 5000;
+// Set for the child that saves the new version over and over until killed.
+constexpr const char* SavingChild = "HC_TEST_SAVE_UNTIL_KILLED";
+
 }  // namespace
 
 class TestProject : public QObject {
@@ -58,6 +118,11 @@ class TestProject : public QObject {
 private slots:
     void refusals_data();
     void refusals();
+    void bookOfAProjectIsTheBookOfItsInputsGiven();
+    void bookOfAProjectThatStops();
+    void bookOfAProjectRefused_data();
+    void bookOfAProjectRefused();
+    void killedMidSaveLeavesAWholeFile();
     void textReadsBackByteForByte_data();
     void textReadsBackByteForByte();
     void renamingChangesOneLine();
@@ -243,5 +308,150 @@ void TestProject::refusedFileOnTheCommandLine()
     QCOMPARE(run.err, "calculations[1].page：本程序没有页面“pump”\n");
 }
 
-QTEST_GUILESS_MAIN(TestProject)
+// hydrocalc book --project: every calculation of the example computed afresh,
+// in the project's order, each headed by its name, under the project's title
+// block; each section is the one the book gives of the same inputs through
+// the pages' options.
+void TestProject::bookOfAProjectIsTheBookOfItsInputsGiven()
+{
+    QTemporaryDir folder;
+    const std::variant<Refusal, Project> opened = project::ProjectPages().openFile(exampleProject().toStdString());
+    const Project& example = std::get<Project>(opened);
+    // The sprinkler zone names the file it was read from; the book of the
+    // options reads the same network from a file of that name.
+    QVERIFY(QFile::copy(QStringLiteral(HC_TEST_DATA "/sprinkler/worked_example.txt"),
+                        folder.filePath(QStringLiteral("worked_example.txt"))));
+
+    const Run run = hydrocalc({"book", "--project", exampleProject(), "-o", "project.html"}, folder.path());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, "");
+    const QString html = QString::fromStdString(fileText(folder.filePath("project.html")));
+    QVERIFY(html.contains(QStringLiteral("<h2>1　1#楼 JL-1 给水立管（生活给水系统）</h2>")));
+    QVERIFY(html.contains(QStringLiteral("某宿舍楼")));
+    QVERIFY(html.contains(QStringLiteral("李四")));
+
+    QStringList given;
+    for (const project::Calculation& calculation : example.calculations) {
+        const QString sections = calculation.page == "storm" ? "storm,sewer" : QString::fromStdString(calculation.page);
+        const Run page = hydrocalc(QStringList{"book", "--sections", sections} +
+                                       bookOptionsOf(calculation.page, calculation.input),
+                                   folder.path());
+        QCOMPARE(page.status, 0);
+        given << bookSections(page.out);
+    }
+    QCOMPARE(bookSections(html), given);
+}
+
+// A calculation that stops is shown in its section with its message; the
+// book goes on with the next, names each stopped one on standard error and
+// ends with status 1.
+void TestProject::bookOfAProjectThatStops()
+{
+    QTemporaryDir folder;
+    const Run run = hydrocalc({"book", "--project", fixture("stops_and_goes_on.hcproj"), "-o", "book.html"},
+                              folder.path());
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, "零当量: 零当量不用计算\n");
+    const QStringList sections = bookSections(QString::fromStdString(fileText(folder.filePath("book.html"))));
+    QCOMPARE(sections.size(), 2);
+    QVERIFY(sections[0].contains(QStringLiteral("零当量不用计算")));
+    QVERIFY(sections[1].contains(QStringLiteral("流量=5.15(L/s)   消火栓口压力=19.69(m)")));
+
+    const Run json = hydrocalc({"book", "--project", fixture("stops_and_goes_on.hcproj"), "--json"});
+    QCOMPARE(json.status, 1);
+    const project::Json printed = project::Json::parse(json.out.toStdString());
+    QCOMPARE(QString::fromStdString(printed["stoppedSections"][0]["section"].get<std::string>()), "零当量");
+}
+
+// What book --project refuses: nothing is written, an earlier book stays.
+void TestProject::bookOfAProjectRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the book over the project") << QStringList{"--project", "p.hcproj", "-o", "p.hcproj"} << 64
+                                               << "--output: 'p.hcproj' is the file of --project";
+    QTest::newRow("the book over a link to the project")
+        << QStringList{"--project", "p.hcproj", "-o", "link.html"} << 64 << "--output: 'link.html' is the file of --project";
+    QTest::newRow("a page's option beside it") << QStringList{"--project", "p.hcproj", "--supply-flow", "3", "-o", "b.html"}
+                                               << 64 << "--supply-flow: --project gives the book's calculations";
+    QTest::newRow("sections beside it") << QStringList{"--project", "p.hcproj", "--sections", "supply", "-o", "b.html"}
+                                        << 64 << "--sections: --project gives the book's calculations";
+    QTest::newRow("no project file") << QStringList{"--project", "", "-o", "b.html"} << 64 << "--project: no file name given";
+    QTest::newRow("a page this program lacks") << QStringList{"--project", "unknown.hcproj", "-o", "b.html"} << 1
+                                               << "calculations[1].page：本程序没有页面“pump”";
+}
+
+void TestProject::bookOfAProjectRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(exampleProject(), folder.filePath("p.hcproj")));
+    QVERIFY(QFile::copy(fixture("unknown_page.hcproj"), folder.filePath("unknown.hcproj")));
+    QVERIFY(QFile::link(folder.filePath("p.hcproj"), folder.filePath("link.html")));
+    writeFile(folder.filePath("b.html"), "earlier");
+    const std::string project = fileText(folder.filePath("p.hcproj"));
+
+    const Run run = hydrocalc(QStringList{"book"} + arguments, folder.path());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    QCOMPARE(fileText(folder.filePath("p.hcproj")), project);
+    QCOMPARE(fileText(folder.filePath("b.html")), std::string("earlier"));
+}
+
+// A program killed outright (SIGKILL, as a crash or a power cut ends it)
+// while it saves leaves the project file whole: the old project or the new
+// one, never a part of either.
+void TestProject::killedMidSaveLeavesAWholeFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("SIGKILL is a POSIX signal");
+#else
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.hcproj"));
+    const Project old = largeProject("旧", LargeProjectSize);
+    const Project newer = largeProject("新", LargeProjectSize);
+    QVERIFY(!project::saveProject(path.toStdString(), old));
+    int replaced = 0;
+    // Killed at once, then later and later into its first saves and those
+    // after them.
+    for (const int delay : {0, 25, 75, 150, 400, 1000}) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(SavingChild), path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(60000));  // the project is formed: saving starts
+        QTest::qWait(delay);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        std::variant<Refusal, std::string> bytes = project::readProjectFileBytes(path.toStdString());
+        QVERIFY(std::holds_alternative<std::string>(bytes));
+        const std::variant<Refusal, Project> read = project::readProject(std::get<std::string>(bytes));
+        const Refusal* refused = std::get_if<Refusal>(&read);
+        QVERIFY2(!refused, refused ? refused->text().c_str() : "");
+        const Project& found = std::get<Project>(read);
+        QVERIFY(found == old || found == newer);
+        if (found == newer) ++replaced;
+    }
+    qInfo("the new project was in place after %d of the kills", replaced);
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (const char* path = std::getenv(SavingChild)) {
+        const Project newer = largeProject("新", LargeProjectSize);
+        std::fputs("saving\n", stdout);
+        std::fflush(stdout);
+        while (true) project::saveProject(path, newer);
+    }
+    QCoreApplication application(argc, argv);
+    TestProject test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_project.moc"

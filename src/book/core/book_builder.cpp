@@ -1,5 +1,6 @@
 #include "book_builder.h"
 
+#include <ctime>
 #include <type_traits>
 
 namespace book {
@@ -17,6 +18,41 @@ std::string programVersion()
 TitleBlock titleBlock(const BookProject& project)
 {
     return TitleBlock{"计算书", project, programName(), programVersion()};
+}
+
+namespace {
+
+struct StoppedRun {
+    std::string key;
+    std::string title;
+};
+
+Section stoppedSection(const StoppedRun& run, const command::Stop& stop)
+{
+    const auto kind = stop.kind == command::Stop::Kind::Message ? StopNotice::Kind::Message : StopNotice::Kind::Error;
+    return Section{run.key, run.title, {StopNotice{kind, stop.text}}};
+}
+
+}  // namespace
+
+Calculation stoppedCalculation(std::string key, std::string title, command::Stop stop)
+{
+    StoppedRun run{key, std::move(title)};
+    return Calculation(std::move(key), std::move(run), stop, std::optional<command::Stop>(stop), &stoppedSection);
+}
+
+std::string todayText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return std::string(text, length);
 }
 
 BookDocument buildBook(const Book& book)
@@ -58,6 +94,9 @@ void collectTexts(const Block& block, std::vector<std::string>& texts)
                     texts.push_back(symbol.unit);
                 }
                 texts.push_back(item.substituted);
+            } else if constexpr (std::is_same_v<Item, Figure>) {
+                texts.push_back(item.caption);
+                for (const Figure::Text& text : item.texts) texts.push_back(text.text);
             } else if constexpr (std::is_same_v<Item, Table>) {
                 texts.push_back(item.caption);
                 for (const std::string& cell : item.heading) texts.push_back(cell);

@@ -2,6 +2,8 @@
 
 #include "table_rows.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -83,7 +85,39 @@ struct StopNotice {
     std::string text;
 };
 
-using Block = std::variant<Heading, Paragraph, Fields, Formula, Table, StopNotice>;
+// A vector drawing (the sprinkler network's calculation diagram) in the
+// drawing's own pixels, shown to the width of the page and never larger
+// than drawn: lines, then circles, then texts on top. Colours are 0xRRGGBB.
+struct Figure {
+    struct Line {
+        double x1, y1, x2, y2;
+        std::uint32_t colour;
+        double width;
+    };
+    struct Circle {
+        double x, y, radius;
+        std::uint32_t stroke;
+        std::optional<std::uint32_t> fill;  // none: hollow
+        double width;
+    };
+    struct Text {
+        enum class Anchor { Start, Middle, End };
+        double x, y;  // the baseline's start, middle or end
+        std::string text;
+        Anchor anchor;
+        double size;  // pixels
+        bool bold;
+        std::uint32_t colour;
+    };
+    std::string caption;
+    double width = 0;
+    double height = 0;
+    std::vector<Line> lines;
+    std::vector<Circle> circles;
+    std::vector<Text> texts;
+};
+
+using Block = std::variant<Heading, Paragraph, Fields, Formula, Table, StopNotice, Figure>;
 
 struct Section {
     Section() = default;

@@ -1,5 +1,6 @@
 #include "html_writer.h"
 
+#include <charconv>
 #include <type_traits>
 
 namespace book {
@@ -9,7 +10,11 @@ namespace {
 // The look of the page, once for every element of its kind.
 constexpr std::string_view StyleSheet =
     "@page { size: A4 portrait; margin: 20mm 18mm; }\n"
-    "body { font-family: 'Noto Serif CJK SC', 'Source Han Serif SC', SimSun, '宋体', serif; font-size: 10.5pt; }\n"
+    // Latin in a serif, the Chinese in a sans face (as in the PDF: the serif
+    // CJK faces print paler than the Latin beside them); a browser takes each
+    // character from the first family that has it.
+    "body { font-family: 'DejaVu Serif', 'Times New Roman', 'Microsoft YaHei', 'Noto Sans CJK SC', "
+    "'Source Han Sans SC', SimHei, serif; font-size: 10.5pt; }\n"
     "h1 { text-align: center; font-size: 22pt; margin: 24pt 0 12pt 0; }\n"
     "h2 { font-size: 15pt; margin: 18pt 0 6pt 0; border-bottom: 1px solid #000000; }\n"
     "h3 { font-size: 12pt; margin: 10pt 0 4pt 0; }\n"
@@ -26,7 +31,9 @@ constexpr std::string_view StyleSheet =
     "p.indented { margin: 2pt 0 2pt 12pt; }\n"
     "p.substituted { margin: 2pt 0 6pt 12pt; }\n"
     "p.memo { font-family: 'Noto Sans Mono CJK SC', NSimSun, '新宋体', monospace; margin: 0; }\n"
-    "p.stop { margin: 6pt 0; padding: 4pt; border: 1px solid #000000; }\n";
+    "p.stop { margin: 6pt 0; padding: 4pt; border: 1px solid #000000; }\n"
+    "svg.figure { display: block; width: 100%; height: auto; margin: 4pt 0 8pt 0; }\n"
+    "svg.figure text { font-family: 'Noto Sans CJK SC', 'Source Han Sans SC', SimHei, '黑体', sans-serif; }\n";
 
 // The page formed into a buffer that goes to the sink whenever it has grown
 // past a piece.
@@ -190,6 +197,59 @@ void writeStop(HtmlStream& html, const StopNotice& notice)
     html << "</p>\n";
 }
 
+// A coordinate to a hundredth of a pixel: what a drawing can show.
+std::string coordinate(double value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string_view shown(text, static_cast<std::size_t>(written.ptr - text));
+    while (shown.ends_with('0')) shown.remove_suffix(1);
+    if (shown.ends_with('.')) shown.remove_suffix(1);
+    return std::string(shown);
+}
+
+std::string colour(std::uint32_t rgb)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (int shift = 20; shift >= 0; shift -= 4) text += Digits[(rgb >> shift) & 0xf];
+    return text;
+}
+
+// The figure as an inline SVG scaled to the page's width, no wider than drawn.
+void writeFigure(HtmlStream& html, const Figure& figure)
+{
+    if (!figure.caption.empty()) {
+        html << "<p class=\"caption\">";
+        html.escaped(figure.caption);
+        html << "</p>\n";
+    }
+    html << "<svg class=\"figure\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << coordinate(figure.width)
+         << " " << coordinate(figure.height) << "\" style=\"max-width: " << coordinate(figure.width) << "px\">\n";
+    for (const Figure::Line& line : figure.lines) {
+        html << "<line x1=\"" << coordinate(line.x1) << "\" y1=\"" << coordinate(line.y1) << "\" x2=\""
+             << coordinate(line.x2) << "\" y2=\"" << coordinate(line.y2) << "\" stroke=\"" << colour(line.colour)
+             << "\" stroke-width=\"" << coordinate(line.width) << "\" stroke-linecap=\"round\"/>\n";
+        html.pieceDone();
+    }
+    for (const Figure::Circle& circle : figure.circles) {
+        html << "<circle cx=\"" << coordinate(circle.x) << "\" cy=\"" << coordinate(circle.y) << "\" r=\""
+             << coordinate(circle.radius) << "\" stroke=\"" << colour(circle.stroke) << "\" stroke-width=\""
+             << coordinate(circle.width) << "\" fill=\"" << (circle.fill ? colour(*circle.fill) : "none") << "\"/>\n";
+        html.pieceDone();
+    }
+    constexpr std::string_view Anchors[] = {"start", "middle", "end"};
+    for (const Figure::Text& text : figure.texts) {
+        html << "<text x=\"" << coordinate(text.x) << "\" y=\"" << coordinate(text.y) << "\" font-size=\""
+             << coordinate(text.size) << "\" text-anchor=\"" << Anchors[static_cast<int>(text.anchor)] << "\" fill=\""
+             << colour(text.colour) << (text.bold ? "\" font-weight=\"bold\">" : "\">");
+        html.escaped(text.text);
+        html << "</text>\n";
+        html.pieceDone();
+    }
+    html << "</svg>\n";
+}
+
 void writeBlock(HtmlStream& html, const Block& block)
 {
     std::visit(
@@ -211,6 +271,8 @@ void writeBlock(HtmlStream& html, const Block& block)
                 writeTable(html, item);
             } else if constexpr (std::is_same_v<Item, StopNotice>) {
                 writeStop(html, item);
+            } else if constexpr (std::is_same_v<Item, Figure>) {
+                writeFigure(html, item);
             }
         },
         block);

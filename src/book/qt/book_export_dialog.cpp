@@ -1,14 +1,17 @@
 #include "book_export_dialog.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace book {
 
@@ -20,23 +23,33 @@ const QString HtmlFilter = QStringLiteral("HTML 文件 (*.html *.htm)");
 }  // namespace
 
 BookExportDialog::BookExportDialog(const std::vector<std::pair<std::string, std::string>>& sections,
-                                   const QString& fileName, QWidget* parent)
+                                   const QString& scope, const QString& fileName, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("BookExport"));
     setWindowTitle(QStringLiteral("导出计算书"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* choice = new QGroupBox(QStringLiteral("计算书包括（本次运行中已计算的）"));
+    auto* choice = new QGroupBox(QStringLiteral("计算书包括（%1）").arg(scope));
     auto* choiceLayout = new QVBoxLayout(choice);
+    sectionList = new QListWidget;
+    sectionList->setObjectName(QStringLiteral("sections"));
     for (const auto& [key, title] : sections) {
-        auto* box = new QCheckBox(QString::fromStdString(title));
-        box->setObjectName(QString::fromStdString(key));
-        box->setChecked(true);
-        connect(box, &QCheckBox::toggled, this, [this] { updateAcceptance(); });
-        choiceLayout->addWidget(box);
-        sectionBoxes.emplace_back(key, box);
+        auto* item = new QListWidgetItem(QString::fromStdString(title), sectionList);
+        item->setData(Qt::UserRole, QString::fromStdString(key));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
     }
+    // As many rows in sight as there are, up to a dozen; the rest scroll.
+    const int rows = std::clamp(sectionList->count(), 1, 12);
+    sectionList->setMinimumHeight(rows * sectionList->fontMetrics().height() * 3 / 2 + 2 * sectionList->frameWidth());
+    // Wide enough for the longest name with its key result, within reason;
+    // a longer one scrolls.
+    const int widest = sectionList->sizeHintForColumn(0) + 2 * sectionList->frameWidth() +
+                       sectionList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    sectionList->setMinimumWidth(std::min(widest, 760));
+    connect(sectionList, &QListWidget::itemChanged, this, [this] { updateAcceptance(); });
+    choiceLayout->addWidget(sectionList);
     layout->addWidget(choice);
 
     auto* fileRow = new QHBoxLayout;
@@ -60,8 +73,10 @@ BookExportDialog::BookExportDialog(const std::vector<std::pair<std::string, std:
 std::vector<std::string> BookExportDialog::chosenSections() const
 {
     std::vector<std::string> chosen;
-    for (const auto& [key, box] : sectionBoxes)
-        if (box->isChecked()) chosen.push_back(key);
+    for (int row = 0; row < sectionList->count(); ++row) {
+        const QListWidgetItem* item = sectionList->item(row);
+        if (item->checkState() == Qt::Checked) chosen.push_back(item->data(Qt::UserRole).toString().toStdString());
+    }
     return chosen;
 }
 

@@ -7,26 +7,29 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
 class QDialogButtonBox;
 class QLineEdit;
+class QListWidget;
 
 namespace book {
 
-// "导出计算书": which calculations go in (every one run since start, all
-// ticked at first) and the file, PDF or HTML by its type.
+// "导出计算书": which calculations go in (every one offered, all ticked at
+// first, in a list that scrolls however many there are) and the file, PDF
+// or HTML by its type.
 class BookExportDialog : public QDialog {
     Q_OBJECT
 public:
-    // The sections on offer: key and title, in the order of the pages.
-    BookExportDialog(const std::vector<std::pair<std::string, std::string>>& sections, const QString& fileName,
-                     QWidget* parent = nullptr);
+    // The calculations on offer: key and title, in their order; `scope`
+    // says what they are ("本次运行中已计算的", "工程中的计算").
+    BookExportDialog(const std::vector<std::pair<std::string, std::string>>& sections, const QString& scope,
+                     const QString& fileName, QWidget* parent = nullptr);
 
     std::vector<std::string> chosenSections() const;
     // The file as typed or chosen, with ".pdf" added when it has no suffix.
     QString fileName() const;
 
-    std::vector<std::pair<std::string, QCheckBox*>> sectionBoxes;
+    // An item a calculation, checkable, its key in Qt::UserRole.
+    QListWidget* sectionList;
     QLineEdit* fileBox;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "book/core/html_writer.h"
 #include "book/core/pdf_text_map.h"
+#include "figure_text_object.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -59,7 +60,7 @@ QStringList bodyFamilies()
 // Lays the model out in a QTextDocument.
 class BookLayout {
 public:
-    explicit BookLayout(QTextDocument& document) : cursor_(&document) {}
+    explicit BookLayout(QTextDocument& document) : cursor_(&document), figures_(new FigureTextObject(document)) {}
 
     void title(const TitleBlock& title)
     {
@@ -112,6 +113,8 @@ private:
                     table(item);
                 } else if constexpr (std::is_same_v<Item, StopNotice>) {
                     stop(item);
+                } else if constexpr (std::is_same_v<Item, Figure>) {
+                    figure(item);
                 }
             },
             block);
@@ -191,6 +194,16 @@ private:
         leaveTable();
     }
 
+    void figure(const Figure& figure)
+    {
+        if (!figure.caption.empty()) paragraph(qText(figure.caption), characters(BodyPoints, true), 4, 2);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setBottomMargin(points(4));
+        cursor_.insertBlock(centred);
+        figures_->insert(cursor_, figure);
+    }
+
     QTextTable* insertTable(int rows, int columns, int headerRows, bool fullWidth, qreal indent = 0)
     {
         QTextTableFormat format;
@@ -242,6 +255,7 @@ private:
     static qreal points(qreal length) { return length * 96 / 72; }
 
     QTextCursor cursor_;
+    FigureTextObject* figures_;  // owned by the document
 };
 
 bool exportPdf(const BookDocument& document, const QString& fileName, QString* error)

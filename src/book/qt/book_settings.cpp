@@ -1,5 +1,7 @@
 #include "book_settings.h"
 
+#include "book/core/book_builder.h"
+
 #include <QDate>
 #include <QSettings>
 #include <QString>
@@ -25,7 +27,7 @@ BookProject loadBookProject()
     settings.beginGroup(QStringLiteral("book"));
     BookProject project{setting(settings, "project"), setting(settings, "system"), setting(settings, "designer"),
                         setting(settings, "checker"), setting(settings, "date")};
-    if (project.date.empty()) project.date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    if (project.date.empty()) project.date = todayText();
     return project;
 }
 
@@ -37,7 +39,12 @@ void saveBookProject(const BookProject& project)
     settings.setValue(QStringLiteral("system"), QString::fromStdString(project.system));
     settings.setValue(QStringLiteral("designer"), QString::fromStdString(project.designer));
     settings.setValue(QStringLiteral("checker"), QString::fromStdString(project.checker));
-    settings.setValue(QStringLiteral("date"), QString::fromStdString(project.date));
+    // The dialog shows today's date where none was typed; kept as it stands,
+    // it would freeze the book at the day the dialog was first confirmed.
+    // A date that is today's is not kept, so the book follows the calendar;
+    // another date was typed for this book and is kept.
+    const QString date = QString::fromStdString(project.date);
+    settings.setValue(QStringLiteral("date"), project.date == todayText() ? QString() : date);
 }
 
 }  // namespace book

@@ -6,8 +6,10 @@
 // settings (group "book").
 namespace book {
 
-// The fields last saved; the date is today's where none was saved.
+// The fields last saved; the date is today's where none was typed.
 BookProject loadBookProject();
+// A date equal to today's is kept as none typed, so that it moves on with
+// the calendar.
 void saveBookProject(const BookProject& project);
 
 }  // namespace book

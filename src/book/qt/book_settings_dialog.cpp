@@ -35,6 +35,7 @@ BookSettingsDialog::BookSettingsDialog(const BookProject& project, QWidget* pare
     designerBox = addBox(form, QStringLiteral("设计："), QStringLiteral("designer"), project.designer);
     checkerBox = addBox(form, QStringLiteral("校对："), QStringLiteral("checker"), project.checker);
     dateBox = addBox(form, QStringLiteral("日期："), QStringLiteral("date"), project.date);
+    dateBox->setPlaceholderText(QStringLiteral("空白：计算书用当天的日期"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

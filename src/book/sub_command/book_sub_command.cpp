@@ -3,6 +3,8 @@
 #include "book/core/book_builder.h"
 #include "book/core/html_writer.h"
 
+#include "project/project_book.h"
+#include "project/project_pages.h"
 #include "sprinkler/command/compute_command.h"
 #include "sprinkler/files/gbk_codec.h"
 #include "sprinkler/files/text_files.h"
@@ -17,7 +19,7 @@ namespace book {
 namespace {
 
 // The book's own options; the offered calculations' options follow them.
-enum OwnOption { Output, Sections, OwnOptionCount };
+enum OwnOption { Output, Sections, Project, OwnOptionCount };
 
 struct Offers {
     OfferedCalculations calculations;
@@ -77,7 +79,7 @@ std::optional<command::UsageProblem> textProblem(const std::vector<command::Opti
 std::optional<command::UsageProblem> outputOverInput(const std::vector<command::Option>& options,
                                                      const command::Request& request, const std::string& output)
 {
-    for (std::size_t index = OwnOptionCount; index < options.size() && index < request.values.size(); ++index) {
+    for (std::size_t index = Project; index < options.size() && index < request.values.size(); ++index) {
         const std::optional<std::string>& input = request.values[index];
         if (options[index].kind == command::OptionKind::Path && input && sprinkler::sameFile(output, *input))
             return command::optionProblem("output", "'" + output + "' is the file of --" + options[index].name +
@@ -90,7 +92,7 @@ std::optional<command::UsageProblem> outputOverInput(const std::vector<command::
 // --sections gives each.
 struct ChosenBook {
     Book book;
-    std::vector<std::string_view> names;
+    std::vector<std::string> names;
 };
 
 std::variant<command::UsageProblem, ChosenBook> bookOf(const Offers& offers, const command::Request& request)
@@ -114,10 +116,43 @@ std::variant<command::UsageProblem, ChosenBook> bookOf(const Offers& offers, con
             return command::optionProblem("sections", offered.neededOptions);
         if (calculation && chosen[index]) {
             chosenBook.book.calculations.push_back(std::move(*calculation));
-            chosenBook.names.push_back(offered.name);
+            chosenBook.names.emplace_back(offered.name);
         }
     }
     return chosenBook;
+}
+
+// Options that choose the calculations one by one, given beside --project,
+// which gives them all.
+std::optional<command::UsageProblem> mixedWithProject(const std::vector<command::Option>& options,
+                                                      const command::Request& request)
+{
+    for (std::size_t index = 0; index < options.size() && index < request.values.size(); ++index) {
+        if (index == Output || index == Project || !request.values[index]) continue;
+        return command::optionProblem(options[index].name, "--project gives the book's calculations; --" +
+                                                               options[index].name + " cannot be given with it");
+    }
+    return std::nullopt;
+}
+
+// The book of a project file: every calculation computed afresh by its
+// page's command, in the project's order, each named by the user's name; or
+// the message of a file that is not a project this program can open.
+std::variant<command::Stop, ChosenBook> projectBookOf(const std::string& file, std::string_view decimalSeparator)
+{
+    std::variant<project::Refusal, project::Project> opened = project::ProjectPages().openFile(file);
+    if (const project::Refusal* refusal = std::get_if<project::Refusal>(&opened))
+        return command::Stop{command::Stop::Kind::Message, refusal->text()};
+    const project::Project& read = std::get<project::Project>(opened);
+    ChosenBook chosen;
+    chosen.book.project = project::bookProject(read.title, todayText());
+    for (const project::Calculation& calculation : read.calculations) {
+        for (Calculation& made : project::bookCalculations(calculation, decimalSeparator)) {
+            chosen.book.calculations.push_back(std::move(made));
+            chosen.names.push_back(calculation.name);
+        }
+    }
+    return chosen;
 }
 
 // The sections that stopped, each named as --sections names it, with the
@@ -129,7 +164,7 @@ std::optional<command::Stop> stoppedSections(const ChosenBook& chosen, command::
     for (std::size_t index = 0; index < chosen.book.calculations.size(); ++index) {
         const std::optional<command::Stop>& stop = chosen.book.calculations[index].stop();
         if (!stop) continue;
-        const std::string_view name = chosen.names[index];
+        const std::string& name = chosen.names[index];
         listed.append(listed.empty() ? "" : "\r").append(name).append(": ").append(stop->text);
         if (!stopped) stopped = &(json["stoppedSections"] = command::Json::array());
         command::Json entry = command::Json::object();
@@ -139,6 +174,25 @@ std::optional<command::Stop> stoppedSections(const ChosenBook& chosen, command::
     }
     if (listed.empty()) return std::nullopt;
     return command::Stop{command::Stop::Kind::Message, listed};
+}
+
+// The book asked for: of the project file given, or of the offered
+// calculations.
+std::variant<command::UsageProblem, command::Stop, ChosenBook> booked(const Offers& offers,
+                                                                      const std::vector<command::Option>& options,
+                                                                      const command::Request& request)
+{
+    const std::optional<std::string>& file = request.values[Project];
+    if (!file) {
+        std::variant<command::UsageProblem, ChosenBook> made = bookOf(offers, request);
+        if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&made)) return *problem;
+        return std::get<ChosenBook>(std::move(made));
+    }
+    if (file->empty()) return command::optionProblem("project", "no file name given");
+    if (std::optional<command::UsageProblem> problem = mixedWithProject(options, request)) return *problem;
+    std::variant<command::Stop, ChosenBook> made = projectBookOf(*file, request.decimalSeparator);
+    if (command::Stop* refused = std::get_if<command::Stop>(&made)) return *refused;
+    return std::get<ChosenBook>(std::move(made));
 }
 
 std::variant<command::UsageProblem, command::Printout> runBook(const Offers& offers,
@@ -151,9 +205,15 @@ std::variant<command::UsageProblem, command::Printout> runBook(const Offers& off
     if (output) {
         if (std::optional<command::UsageProblem> problem = outputOverInput(options, request, *output)) return *problem;
     }
-    std::variant<command::UsageProblem, ChosenBook> made = bookOf(offers, request);
+    std::variant<command::UsageProblem, command::Stop, ChosenBook> made = booked(offers, options, request);
     if (command::UsageProblem* problem = std::get_if<command::UsageProblem>(&made)) return *problem;
     command::Printout printout;
+    if (command::Stop* refused = std::get_if<command::Stop>(&made)) {
+        // Not a project this program can open: no book, and the file named.
+        printout.stop = std::move(*refused);
+        if (request.json) printout.json["book"] = command::Json();
+        return printout;
+    }
     printout.stop = stoppedSections(std::get<ChosenBook>(made), printout.json);
     auto book = std::make_shared<Book>(std::move(std::get<ChosenBook>(made).book));
     if (output) {
@@ -195,6 +255,11 @@ command::SubCommand bookSubCommand(OfferedCalculations offered)
          std::nullopt,
          {}},
         {"sections", "", command::OptionKind::Text, "list", offers->sectionsDescription, std::nullopt, {}},
+        {"project", "", command::OptionKind::Path, "file",
+         "the book of this project file (*.hcproj): its title block and every calculation in its order, each "
+         "computed afresh and headed by its name; not with the options below or --sections",
+         std::nullopt,
+         {}},
     };
     for (const OfferedCalculation& calculation : offers->calculations)
         described.options.insert(described.options.end(), calculation.options.begin(), calculation.options.end());

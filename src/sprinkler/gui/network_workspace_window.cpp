@@ -408,6 +408,7 @@ void NetworkWorkspace::compute()
     input.keepNetwork = true;
     SprinklerComputeOutcome result = SprinklerComputeCommand(input);
     showComputed(result, text);
+    emit computed();
 }
 
 void NetworkWorkspace::showComputed(SprinklerComputeOutcome& result, const std::string& scanned)

@@ -82,6 +82,11 @@ public:
     const QString& fileName() const { return fileName_; }
     const QString& resultFileName() const { return resultFileName_; }
 
+signals:
+    // The editor's text was computed (as the user typed, on F5 or on
+    // opening a file), whether or not it solved.
+    void computed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -117,7 +117,10 @@ bool SprinklerPage::BitBtn3Click()
     if (!result.reportFile.empty()) ResultFileName = pathText(result.reportFile);
     if (result.succeeded()) showReport(result);
     // Kept once the report has moved to the memo: the book needs no copy of it.
-    if (!result.cancelled) lastCalculation_ = Calculation{DataFileName, result};
+    if (!result.cancelled) {
+        lastCalculation_ = Calculation{DataFileName, result};
+        emit calculationRun();
+    }
     const bool withoutError = showOutcome(*this, result.outcome, services_);
     if (result.succeeded() && !result.unattached.empty())
         services_.information(qText(UnattachedBranchesText(result.unattached, ListedUnattachedBranches)));
@@ -139,11 +142,20 @@ void SprinklerPage::openKeptNetwork(const QString& dataFile, std::string text)
     ++networkOpened_;
 }
 
+std::optional<SprinklerPage::WorkspaceNetwork> SprinklerPage::workspaceNetwork() const
+{
+    if (!workspace_) return std::nullopt;
+    const QString& file = workspace_->fileName();
+    return WorkspaceNetwork{file.isEmpty() ? QStringLiteral("未命名") : QDir::toNativeSeparators(file),
+                            workspace_->editor()->toPlainText().toStdString()};
+}
+
 void SprinklerPage::BitBtn4Click()
 {
     if (!workspace_) {
         workspace_ = new NetworkWorkspace(services_, this);
         workspace_->centreOver(*this);
+        connect(workspace_, &NetworkWorkspace::computed, this, &SprinklerPage::workspaceComputed);
     }
     handNetworkToWorkspace();
     workspace_->show();

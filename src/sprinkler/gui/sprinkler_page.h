@@ -56,6 +56,14 @@ public:
     // A network kept in a project, put on the page as if its data file had
     // been opened: shown, and read by the compute command in place of a file.
     void openKeptNetwork(const QString& dataFile, std::string text);
+    // The network last computed in the workspace: its file's name ("未命名"
+    // for a new one) and the editor's text; nothing before the workspace
+    // has computed.
+    struct WorkspaceNetwork {
+        QString dataFile;
+        std::string text;
+    };
+    std::optional<WorkspaceNetwork> workspaceNetwork() const;
     // Runs when a name is confirmed in the save dialog; false keeps the
     // dialog open.
     bool SaveDialog1CanClose(const QString& chosenName);
@@ -69,6 +77,14 @@ public:
     // The data file last opened and the report last named; empty at start.
     QString DataFileName;
     QString ResultFileName;
+
+signals:
+    // The compute command ran (one the user did not cancel): the book
+    // offers each run.
+    void calculationRun();
+    // The workspace computed its network: the book offers it, in place of
+    // what the workspace computed before.
+    void workspaceComputed();
 
 private:
     void buildControls();

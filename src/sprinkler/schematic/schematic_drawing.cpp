@@ -198,27 +198,33 @@ void appendText(std::string& out, const DrawnText& text)
     out += "</text>\n";
 }
 
-constexpr double LegendHeight = 34;
-
 void appendLegend(std::string& out)
 {
-    double x = SchematicPadding;
-    const double y = 22;
-    std::vector<DrawnLine> lines;
-    std::vector<DrawnText> texts{{{x, y}, VelocityLegendCaption, DrawnText::Anchor::Start, 12, true, NodeColour}};
-    x += 70;
-    for (std::size_t band = 0; band < VelocityBandCount; ++band) {
-        lines.push_back({{x, y - 4}, {x + 24, y - 4}, velocityBandColour(band), 5, std::nullopt});
-        texts.push_back({{x + 28, y}, velocityBandText(band), DrawnText::Anchor::Start, 12, false, NodeColour});
-        x += 70;
-    }
-    lines.push_back({{x, y - 4}, {x + 24, y - 4}, CriticalPathColour, HaloWidth, std::nullopt});
-    texts.push_back({{x + 28, y}, CriticalPathCaption, DrawnText::Anchor::Start, 12, false, NodeColour});
-    appendLines(out, lines, "butt");
-    appendGrouped(out, texts, textLook, appendText);
+    const SchematicDrawing legend = schematicLegend();
+    appendLines(out, legend.pipes, "butt");
+    appendGrouped(out, legend.texts, textLook, appendText);
 }
 
 }  // namespace
+
+SchematicDrawing schematicLegend()
+{
+    SchematicDrawing legend;
+    double x = SchematicPadding;
+    const double y = 22;
+    legend.texts.push_back({{x, y}, VelocityLegendCaption, DrawnText::Anchor::Start, 12, true, NodeColour});
+    x += 70;
+    for (std::size_t band = 0; band < VelocityBandCount; ++band) {
+        legend.pipes.push_back({{x, y - 4}, {x + 24, y - 4}, velocityBandColour(band), 5, std::nullopt});
+        legend.texts.push_back({{x + 28, y}, velocityBandText(band), DrawnText::Anchor::Start, 12, false, NodeColour});
+        x += 70;
+    }
+    legend.pipes.push_back({{x, y - 4}, {x + 24, y - 4}, CriticalPathColour, HaloWidth, std::nullopt});
+    legend.texts.push_back({{x + 28, y}, CriticalPathCaption, DrawnText::Anchor::Start, 12, false, NodeColour});
+    legend.width = x + 130;
+    legend.height = SchematicLegendHeight;
+    return legend;
+}
 
 SchematicDrawing drawSchematic(const SchematicLayout& layout)
 {
@@ -253,7 +259,7 @@ std::string schematicSvg(const SchematicLayout& layout)
     const SchematicDrawing drawing = drawSchematic(layout);
     const double legendWidth = SchematicPadding + 70 * (VelocityBandCount + 1) + 130;
     const double width = std::max(drawing.width, legendWidth);
-    const double height = drawing.height + LegendHeight;
+    const double height = drawing.height + SchematicLegendHeight;
     const double scale = exportScale(width, height);
     std::string out;
     out.reserve(64 * (drawing.pipes.size() + drawing.texts.size()) + 1024);
@@ -263,7 +269,7 @@ std::string schematicSvg(const SchematicLayout& layout)
            "\" font-family=\"Noto Sans CJK SC, Microsoft YaHei, sans-serif\">\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     appendLegend(out);
-    out += "<g transform=\"translate(0 " + number(LegendHeight) + ")\">\n";
+    out += "<g transform=\"translate(0 " + number(SchematicLegendHeight) + ")\">\n";
     appendLines(out, drawing.halos, "round");
     appendLines(out, drawing.pipes, "butt");
     if (showsNodeMarks(scale)) appendGrouped(out, drawing.circles, circleLook, appendCircle);

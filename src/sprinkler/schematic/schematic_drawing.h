@@ -85,6 +85,12 @@ std::string velocityBandText(std::size_t band);
 inline constexpr const char* VelocityLegendCaption = "流速(m/s)";
 inline constexpr const char* CriticalPathCaption = "最不利点至入口";
 
+// The legend above the diagram, in a band of its own this high: a sample
+// line of each velocity band and of the most unfavourable path (as pipes),
+// with their texts.
+inline constexpr double SchematicLegendHeight = 34;
+SchematicDrawing schematicLegend();
+
 // The diagram as a standalone SVG document (UTF-8), the legend at its top,
 // sized at the export's scale and holding what shows at that scale, as the
 // PNG export does. Elements of one look share it: lines in a row as one
