@@ -182,7 +182,7 @@ void fixSize(const Header& header, int size, SectionFigures& figures)
     figures.size = size;
     figures.hydraulics = supply::SupplyHydraulicTableRow(figures.flow, *header.material, size);
     figures.limit = velocityLimit(header.limits, nominalSize(figures.hydraulics.sizeLabel));
-    if (figures.hydraulics.velocity > figures.limit) figures.mark = "指定管径流速超限";
+    figures.mark = figures.hydraulics.velocity > figures.limit ? "指定管径，流速超限" : "指定管径";
 }
 
 std::string sizeChoices(const supply::SupplyPipeMaterial& material)
