@@ -6,7 +6,7 @@
 //   process, beside hydrocalc --help.
 //
 //   sections-bench [rows...]              default: 200 2000
-//   sections-bench --screenshot FILE      grabs the window with the example table
+//   sections-bench --screenshot FILE [TABLE.tsv]   grabs the window with the example table (or TABLE.tsv)
 #include "process_figures.h"
 
 #include "sections/table_text.h"
@@ -107,10 +107,10 @@ void timeTable(int rows)
                 rows, compute, paste, edit, header, bench::median(commandTimes), bench::median(helpTimes));
 }
 
-int screenshot(const char* path)
+int screenshot(const char* path, const char* table)
 {
     TableWindow window(supplyTable());
-    QFile example(QStringLiteral(EXAMPLE_TABLE));
+    QFile example(QString::fromLocal8Bit(table));
     if (!example.open(QIODevice::ReadOnly)) return 1;
     window.pasteText(QString::fromUtf8(example.readAll()));
     window.resize(1180, 560);
@@ -124,7 +124,8 @@ int screenshot(const char* path)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc == 3 && std::string(argv[1]) == "--screenshot") return screenshot(argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--screenshot")
+        return screenshot(argv[2], argc == 4 ? argv[3] : EXAMPLE_TABLE);
     std::vector<int> sizes;
     for (int index = 1; index < argc; ++index) sizes.push_back(std::atoi(argv[index]));
     if (sizes.empty()) sizes = {200, 2000};
