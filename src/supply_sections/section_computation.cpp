@@ -315,7 +315,8 @@ std::vector<Total> totals(const Header& header, const std::vector<double>& losse
     }
     path.value = numeric::toDouble(pathLoss);
     path.text = decimals(pathLoss, 3) + " kPa";
-    path.substituted = "H2 = " + (terms.empty() ? std::string("0") : terms) + " = " + path.text;
+    // A sum of one term (or none) is its result.
+    path.substituted = "H2 = " + (losses.size() > 1 ? terms + " = " : std::string()) + path.text;
 
     const Real elevationHead = KilopascalsPerMetre * header.elevation;
     const Real inlet = elevationHead + pathLoss + header.meterLoss + header.workingPressure;
