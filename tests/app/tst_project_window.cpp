@@ -1,8 +1,11 @@
 #include "app/Unit1.h"
 #include "app/project_window.h"
 #include "project/project_file.h"
+#include "storm/storm_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
+#include "tests/support/until_activated.h"
+#include "ui/form_builder.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -50,6 +53,7 @@ private slots:
     void recoveryCopyIsOfferedAndRemoved();
     void movesStayWithinAPage();
     void titleBlockIsTheProjects();
+    void openingOnAPageNotYetBuilt();
 
 private:
     QTemporaryDir folder_;
@@ -267,6 +271,39 @@ void TestProjectWindow::titleBlockIsTheProjects()
     projects.setTitleBlock(title);
     QVERIFY(projects.isWindowModified());
     QCOMPARE(projects.project().title.checker, "王五");
+}
+
+// A calculation opened on a page that a window started with its first page
+// has not built yet finds the page as the whole activation routine leaves
+// it, and computes there as on a window built all at once.
+void TestProjectWindow::openingOnAPageNotYetBuilt()
+{
+    const auto openHydrant = [](TForm1& window) {
+        ProjectWindow& projects = *window.projectWindow();
+        QVERIFY(projects.openProject(exampleProject()));
+        const std::vector<project::Calculation>& calculations = projects.project().calculations;
+        const auto hydrant = std::find_if(calculations.begin(), calculations.end(),
+                                          [](const project::Calculation& calculation) { return calculation.page == "hydrant"; });
+        QVERIFY(hydrant != calculations.end());
+        projects.selectCalculation(static_cast<std::size_t>(hydrant - calculations.begin()));
+        projects.OpenOnPage->click();
+    };
+    ScriptedServices expectedServices;
+    TForm1 expected(&expectedServices);
+    expected.FormActivate();
+    openHydrant(expected);
+
+    ScriptedServices services;
+    TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    window.show();
+    untilActivated(window);
+    QVERIFY(!window.hasFinishedStartUp());
+    openHydrant(window);
+    QVERIFY(window.hasFinishedStartUp());
+    QCOMPARE(window.PageControl1->currentIndex(), 2);
+    QCOMPARE(window.findChild<QLineEdit*>("Edx2")->text(), expected.findChild<QLineEdit*>("Edx2")->text());
+    QCOMPARE(form::cellText(window.TabSheet5->StringGrid2, 1, 1), form::cellText(expected.TabSheet5->StringGrid2, 1, 1));
+    QCOMPARE(services.boxes.size(), expectedServices.boxes.size());
 }
 
 QTEST_MAIN(TestProjectWindow)
