@@ -100,7 +100,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, Rect r)
 
 QLineEdit* editBox(QWidget* parent, const char* name, const QString& text, Rect r, bool readOnly)
 {
-    auto* control = place(new QLineEdit(text, parent), name, r);
+    // Given its text only once it has its parent's font: a box made with
+    // its text first lays it out in the application's font.
+    auto* control = place(new QLineEdit(parent), name, r);
+    control->setText(text);
     control->setReadOnly(readOnly);
     return control;
 }
