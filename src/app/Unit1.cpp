@@ -83,7 +83,11 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TForm1::~TForm1() = default;
+// The tabs go with the window: their removal builds no page.
+TForm1::~TForm1()
+{
+    disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 void TForm1::buildMenu()
 {
