@@ -1,9 +1,11 @@
 // Times the window's start-up to its first shown, computed page beside a
 // bare Qt Widgets window with one QTabWidget, each run a process of its own,
-// the two in turn round after round so that a busy moment of the shared
-// machine falls on both alike. Prints the medians of the wall clock and of
+// the programs in turn round after round so that a busy moment of the shared
+// machine falls on all alike. Prints the medians of the wall clock and of
 // the processor time (user and system) and the window's as a multiple of
-// the bare window's.
+// the bare window's; and, for the whole of the work, the window going on
+// to build its other pages and run the rest of the activation routine, as
+// it does right after that first paint.
 //
 //   startup-bench [rounds]      default: 21
 //
@@ -23,14 +25,17 @@ int main(int argc, char* argv[])
     struct Case {
         const char* name;
         std::string program;
+        std::vector<std::string> arguments = {};
         std::vector<double> wall = {};
         std::vector<double> processor = {};
     };
-    Case cases[] = {{"bare window", STARTUP_BARE_EXE}, {"hydrocalc window", STARTUP_WINDOW_EXE}};
-    for (Case& run : cases) bench::timedProcess(run.program, {});  // libraries and fonts in the page cache
+    Case cases[] = {{"bare window", STARTUP_BARE_EXE},
+                    {"hydrocalc window", STARTUP_WINDOW_EXE},
+                    {"  + other pages", STARTUP_WINDOW_EXE, {"--all-pages"}}};
+    for (Case& run : cases) bench::timedProcess(run.program, run.arguments);  // libraries and fonts in the page cache
     for (int round = 0; round < rounds; ++round) {
         for (Case& run : cases) {
-            const bench::ProcessTiming timing = bench::timedProcess(run.program, {});
+            const bench::ProcessTiming timing = bench::timedProcess(run.program, run.arguments);
             if (!timing.succeeded) {
                 std::fprintf(stderr, "startup-bench: %s failed\n", run.name);
                 return 1;

@@ -1,5 +1,5 @@
-// Grabs the main window, with each page in turn, to PNG files after the
-// start-up calculations: page-1.png ... page-5.png in the given folder.
+// Grabs the main window, with each page in turn, to PNG files after its
+// start-up: page-1.png ... page-5.png in the given folder.
 // Given a sprinkler data file as well, it opens and computes it first, so
 // that the sprinkler page shows its report. Given a project as well, it
 // opens it and grabs the project window to project.png.
@@ -11,6 +11,7 @@
 #include "tests/support/scripted_services.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -23,9 +24,13 @@ int main(int argc, char* argv[])
     const QStringList arguments = QApplication::arguments();
     const QDir folder(arguments.value(1, QStringLiteral(".")));
     ScriptedServices services;
-    TForm1 window(&services);
+    // Started as the program starts: the first page computed first, the
+    // others built and computed once it has been painted.
+    TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
     window.show();
-    window.FormActivate();
+    const QDeadlineTimer deadline(10000);
+    while (!window.hasFinishedStartUp() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.hasFinishedStartUp()) return 1;
 
     QTemporaryDir scratch;
     if (arguments.size() > 2) {

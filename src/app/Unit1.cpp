@@ -51,6 +51,9 @@ constexpr int ClientWidth = 617;
 constexpr int ClientHeight = 358;
 constexpr int PageWidth = 609;
 constexpr int PageHeight = 327;
+// How long after the window is shown the first page waits to be painted
+// with its results, should the window not become active.
+constexpr int FirstPageHoldLimit = 250;  // ms
 
 std::unique_ptr<WindowServices> servicesFor(WindowServices* given, QWidget* owner)
 {
@@ -60,7 +63,7 @@ std::unique_ptr<WindowServices> servicesFor(WindowServices* given, QWidget* owne
 
 }  // namespace
 
-TForm1::TForm1(WindowServices* services, QWidget* parent)
+TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ownServices_(servicesFor(services, this)),
@@ -71,14 +74,28 @@ TForm1::TForm1(WindowServices* services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
     setFont(form::windowFont());
     buildMenu();
-    buildPages();
-    watchPageRuns();
-    projectWindow_ = new ProjectWindow(services_, projectPageAccess(), this);
+    buildTabs();
+    rankStartupCalculations();
+    if (building == PageBuilding::AllAtOnce) {
+        buildRemainingPages();
+    } else {
+        buildPage(0);
+        pages_[0].holder->setUpdatesEnabled(false);
+        firstPageHeld_ = true;
+    }
+    // A page not yet built is wanted at once when its tab is chosen.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && !pages_[static_cast<std::size_t>(index)].widget) finishStartUp();
+    });
     buildProjectMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TForm1::~TForm1() = default;
+// The tabs go with the window: their removal builds no page.
+TForm1::~TForm1()
+{
+    disconnect(PageControl1, nullptr, this, nullptr);
+}
 
 void TForm1::buildMenu()
 {
@@ -162,7 +179,8 @@ const TForm1::Table* TForm1::tableInFront() const
     return nullptr;
 }
 
-void TForm1::buildPages()
+// Every page's tab, with an empty holder for the page.
+void TForm1::buildTabs()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -177,22 +195,54 @@ void TForm1::buildPages()
         " border-top-width: 2px; border-left-width: 2px; }"
         "QTabBar::tab:hover:!selected { background: palette(light); }"));
     setCentralWidget(PageControl1);
-
-    // Each page is built inside its tab's holder, so that its controls, and
-    // the labels that size themselves to their text, already have the
-    // window's font.
     for (PageEntry& entry : pageEntries()) {
-        QWidget* page = entry.create(services_, addPageHolder(entry.caption));
-        page->setFixedSize(PageWidth, PageHeight);
-        page->move((ClientWidth - PageWidth) / 2, 0);
-        pages_.push_back({std::move(entry), page});
+        auto* holder = new QWidget(PageControl1);
+        PageControl1->addTab(holder, entry.caption);
+        pages_.push_back({std::move(entry), holder});
     }
+    PageControl1->setCurrentIndex(0);
+}
+
+// The page is built inside its tab's holder, so that its controls, and the
+// labels that size themselves to their text, already have the window's
+// font. A page built after the activation routine set the defaults gets
+// its own at once.
+void TForm1::buildPage(std::size_t index)
+{
+    Page& page = pages_[index];
+    if (page.widget) return;
+    page.widget = page.entry.create(services_, page.holder);
+    page.widget->setFixedSize(PageWidth, PageHeight);
+    page.widget->move((ClientWidth - PageWidth) / 2, 0);
+    watchPageRuns(page);
+    if (defaultsSet_ && page.entry.setStartupDefaults) page.entry.setStartupDefaults(*page.widget);
+    findPageMembers();
+}
+
+void TForm1::buildRemainingPages()
+{
+    for (std::size_t index = 0; index < pages_.size(); ++index) buildPage(index);
+}
+
+void TForm1::findPageMembers()
+{
     TabSheet1 = findChild<SupplyPage*>(QStringLiteral("TabSheet1"));
     TabSheet4 = findChild<DrainagePage*>(QStringLiteral("TabSheet4"));
     TabSheet2 = findChild<HydrantPage*>(QStringLiteral("TabSheet2"));
     TabSheet3 = findChild<SprinklerPage*>(QStringLiteral("TabSheet3"));
     TabSheet5 = findChild<StormPage*>(QStringLiteral("TabSheet5"));
-    PageControl1->setCurrentIndex(0);
+}
+
+// The pages' start-up calculations in the order of their ranks.
+void TForm1::rankStartupCalculations()
+{
+    for (std::size_t index = 0; index < pages_.size(); ++index) {
+        for (const PageEntry::StartupCalculation& calculation : pages_[index].entry.startupCalculations)
+            startupSteps_.push_back({index, &calculation});
+    }
+    std::stable_sort(startupSteps_.begin(), startupSteps_.end(), [](const StartupStep& a, const StartupStep& b) {
+        return a.calculation->rank < b.calculation->rank;
+    });
 }
 
 void TForm1::buildProjectMenu()
@@ -210,16 +260,16 @@ void TForm1::buildProjectMenu()
     ShowProject->setObjectName(QStringLiteral("ShowProject"));
     ProjectMenu->addSeparator();
     connect(NewProject, &QAction::triggered, this, [this] {
-        if (projectWindow_->newProject()) ShowProjectClick();
+        if (projectWindow()->newProject()) ShowProjectClick();
     });
     connect(OpenProject, &QAction::triggered, this, [this] {
-        if (projectWindow_->openProject()) ShowProjectClick();
+        if (projectWindow()->openProject()) ShowProjectClick();
     });
-    connect(SaveProject, &QAction::triggered, this, [this] { projectWindow_->saveProject(); });
-    connect(SaveProjectAs, &QAction::triggered, this, [this] { projectWindow_->saveProjectAs(); });
+    connect(SaveProject, &QAction::triggered, this, [this] { projectWindow()->saveProject(); });
+    connect(SaveProjectAs, &QAction::triggered, this, [this] { projectWindow()->saveProjectAs(); });
     connect(ShowProject, &QAction::triggered, this, [this] { ShowProjectClick(); });
+    // The recent projects are read from the settings when the submenu opens.
     connect(ProjectMenu, &QMenu::aboutToShow, this, [this] { fillRecentProjects(); });
-    fillRecentProjects();
 }
 
 // The last five projects, below the second separator, numbered as menus
@@ -237,11 +287,18 @@ void TForm1::fillRecentProjects()
         recent->setObjectName(QStringLiteral("RecentProject%1").arg(number));
         recent->setToolTip(QDir::toNativeSeparators(path));
         connect(recent, &QAction::triggered, this, [this, path] {
-            if (projectWindow_->openProject(path)) ShowProjectClick();
+            if (projectWindow()->openProject(path)) ShowProjectClick();
         });
     }
 }
 
+ProjectWindow* TForm1::projectWindow()
+{
+    if (!projectWindow_) projectWindow_ = new ProjectWindow(services_, projectPageAccess(), this);
+    return projectWindow_;
+}
+
+// The page in front is always built: choosing a tab builds its page.
 ProjectPageAccess TForm1::projectPageAccess()
 {
     const auto currentPage = [this]() -> const Page* {
@@ -263,6 +320,7 @@ ProjectPageAccess TForm1::projectPageAccess()
             },
         .openOnPage =
             [this](const project::Calculation& calculation) {
+                finishStartUp();
                 for (std::size_t index = 0; index < tables_.size(); ++index) {
                     if (tables_[index].definition->key != calculation.page) continue;
                     auto taken = sections::takeProjectInput(tables_[index].definition, calculation.input);
@@ -282,45 +340,91 @@ ProjectPageAccess TForm1::projectPageAccess()
 
 void TForm1::ShowProjectClick()
 {
-    projectWindow_->show();
-    projectWindow_->raise();
-    projectWindow_->activateWindow();
+    ProjectWindow* projects = projectWindow();
+    projects->show();
+    projects->raise();
+    projects->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!projectWindow_->confirmLeaving()) {
+    if (projectWindow_ && !projectWindow_->confirmLeaving()) {
         event->ignore();
         return;
     }
-    projectWindow_->removeRecoveryCopy();
+    ProjectWindow::removeRecoveryCopy();
     QMainWindow::closeEvent(event);
-}
-
-QWidget* TForm1::addPageHolder(const QString& caption)
-{
-    auto* holder = new QWidget(PageControl1);
-    PageControl1->addTab(holder, caption);
-    return holder;
 }
 
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) tableInFront_ = nullptr;
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activationScheduled_) {
         // Runs once, after the activation has been handled, so that the boxes
         // a calculation may show open over a window that is already shown.
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
-        activated_ = true;
+        QTimer::singleShot(0, this, [this] { activateBuiltPages(); });
+        activationScheduled_ = true;
     }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstPageHeld_) QTimer::singleShot(FirstPageHoldLimit, this, [this] { revealFirstPage(); });
+}
+
+void TForm1::revealFirstPage()
+{
+    if (!firstPageHeld_) return;
+    firstPageHeld_ = false;
+    pages_[0].holder->setUpdatesEnabled(true);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window's update request paints what changed: the first page's
+    // results are on screen, and the rest of the start-up may follow.
+    if (event->type() == QEvent::UpdateRequest && awaitingFirstPaint_) {
+        awaitingFirstPaint_ = false;
+        QTimer::singleShot(0, this, [this] { finishStartUp(); });
+    }
+    return handled;
 }
 
 void TForm1::FormActivate()
 {
+    activationScheduled_ = true;
+    buildRemainingPages();
+    nextStartupStep_ = 0;
+    activateBuiltPages();
+}
+
+// The activation routine as far as the pages built so far take it.
+void TForm1::activateBuiltPages()
+{
     activated_ = true;
+    // Painted once this routine is done, or behind the first box it shows.
+    revealFirstPage();
     prepareDefaults();
     runPageCalculations();
+    if (hasFinishedStartUp()) return;
+    awaitingFirstPaint_ = true;
+    PageControl1->currentWidget()->update();
+}
+
+void TForm1::finishStartUp()
+{
+    awaitingFirstPaint_ = false;
+    buildRemainingPages();
+    if (activated_) runPageCalculations();
+}
+
+bool TForm1::hasFinishedStartUp() const
+{
+    const bool allBuilt = std::all_of(pages_.begin(), pages_.end(), [](const Page& page) { return page.widget; });
+    return allBuilt && (!activated_ || nextStartupStep_ >= startupSteps_.size());
 }
 
 // Setting an item index this way runs no change handler: those answer only
@@ -328,31 +432,30 @@ void TForm1::FormActivate()
 void TForm1::prepareDefaults()
 {
     for (const Page& page : pages_) {
-        if (page.entry.setStartupDefaults) page.entry.setStartupDefaults(*page.widget);
+        if (page.widget && page.entry.setStartupDefaults) page.entry.setStartupDefaults(*page.widget);
     }
+    defaultsSet_ = true;
 }
 
-// The pages' start-up calculations in the order of their ranks. An error in
+// The start-up calculations in the order of their ranks, from where the
+// routine stands up to the first whose page is not yet built. An error in
 // one ends the routine: the pages after it keep the texts they were created
-// with until their buttons are pressed.
+// with until their buttons are pressed. A calculation's box runs an event
+// loop of its own; the calculations after it wait until it has been closed.
 void TForm1::runPageCalculations()
 {
-    struct Calculation {
-        const PageEntry::StartupCalculation* calculation;
-        QWidget* page;
-    };
-    std::vector<Calculation> calculations;
-    for (const Page& page : pages_) {
-        for (const PageEntry::StartupCalculation& calculation : page.entry.startupCalculations)
-            calculations.push_back({&calculation, page.widget});
-    }
-    std::stable_sort(calculations.begin(), calculations.end(),
-                     [](const Calculation& a, const Calculation& b) { return a.calculation->rank < b.calculation->rank; });
-    for (const Calculation& calculation : calculations) {
+    if (runningStartupSteps_) return;
+    runningStartupSteps_ = true;
+    while (nextStartupStep_ < startupSteps_.size()) {
+        const StartupStep& step = startupSteps_[nextStartupStep_];
+        QWidget* page = pages_[step.page].widget;
+        if (!page) break;
+        ++nextStartupStep_;
         bool completed = false;
-        runHandler(services_, [&] { completed = calculation.calculation->run(*calculation.page); });
-        if (!completed) return;
+        runHandler(services_, [&] { completed = step.calculation->run(*page); });
+        if (!completed) nextStartupStep_ = startupSteps_.size();
     }
+    runningStartupSteps_ = false;
 }
 
 void TForm1::N2Click()
@@ -381,7 +484,7 @@ void TForm1::OpenExampleClick()
         services_.openFile({QStringLiteral("打开示例"), QStringLiteral("示例(*.txt *.hcproj)"), folder});
     if (!chosen) return;
     if (QFileInfo(*chosen).suffix().compare(QLatin1String("hcproj"), Qt::CaseInsensitive) == 0) {
-        if (projectWindow_->openProject(*chosen)) ShowProjectClick();
+        if (projectWindow()->openProject(*chosen)) ShowProjectClick();
         return;
     }
     PageControl1->setCurrentWidget(TabSheet3->parentWidget());
@@ -421,12 +524,6 @@ book::Book bookOf(TForm1::OfferedBook offered, const std::vector<std::size_t>& c
     } else {
         for (std::size_t place : chosen) take(offered.offered.at(place));
     }
-    // Each table opened since start, as its window holds it.
-    for (const Table& table : tables_) {
-        if (!table.window) continue;
-        sections::TableInput input = table.window->input();
-        if (!input.rows.empty()) book.calculations.push_back(sections::bookCalculation(table.definition, std::move(input)));
-    }
     return book;
 }
 
@@ -440,14 +537,13 @@ QString dataFileOf(const command::Json& input)
 
 }  // namespace
 
-void TForm1::watchPageRuns()
+// Each run of the page is logged for the book.
+void TForm1::watchPageRuns(const Page& page)
 {
-    for (const Page& page : pages_) {
-        if (!page.entry.watchRuns) continue;
-        page.entry.watchRuns(*page.widget, [this, key = page.entry.projectKey](const command::Json& input, bool revision) {
-            runs_.record(key, input, revision, QTime::currentTime());
-        });
-    }
+    if (!page.entry.watchRuns) return;
+    page.entry.watchRuns(*page.widget, [this, key = page.entry.projectKey](const command::Json& input, bool revision) {
+        runs_.record(key, input, revision, QTime::currentTime());
+    });
 }
 
 QString TForm1::pageCaption(const std::string& key) const
@@ -507,9 +603,11 @@ std::vector<TForm1::OfferedCalculation> TForm1::offeredRuns()
     return offered;
 }
 
+// Every page's runs are wanted, so the start-up is finished first.
 TForm1::OfferedBook TForm1::offeredBook()
 {
-    if (projectWindow_->isProjectOpen()) {
+    finishStartUp();
+    if (projectWindow_ && projectWindow_->isProjectOpen()) {
         return {project::bookProject(projectWindow_->project().title, book::todayText()),
                 QStringLiteral("工程中的计算"), offeredProject()};
     }

@@ -34,13 +34,32 @@ class WindowServices;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    enum class PageBuilding {
+        // Every page is built with the window.
+        AllAtOnce,
+        // The window is built with every tab but only the first page, which
+        // is all the user sees at first. The first page's start-up
+        // calculations run when the window first becomes active, and the
+        // page is first painted with their results, not with the texts they
+        // replace (should the window not become active, it is painted a
+        // moment after it is shown). Once those results are on screen the
+        // other pages are built and the rest of the activation routine
+        // runs. Whatever needs another page before then (switching to its
+        // tab, the project window, the calculation book) finishes the
+        // start-up at once, so it finds every page as the whole routine
+        // leaves it.
+        FirstPageFirst,
+    };
+
     // With no services given the window shows real boxes and dialogs.
-    explicit TForm1(WindowServices* services = nullptr, QWidget* parent = nullptr);
+    explicit TForm1(WindowServices* services = nullptr, QWidget* parent = nullptr,
+                    PageBuilding building = PageBuilding::AllAtOnce);
     ~TForm1() override;
 
+    // The whole activation routine at once, building any page not yet built.
     void FormActivate();
     // The activation routine up to its calculations: the grid headings and
-    // the default item of every selector.
+    // the default item of every selector, on the pages built so far.
     void prepareDefaults();
     void N2Click();
     void N3Click();
@@ -70,18 +89,24 @@ public:
         std::vector<OfferedCalculation> offered;
     };
     OfferedBook offeredBook();
-    // The book of every calculation offered.
+    // The book of every calculation offered; the start-up is finished first.
     book::Book book();
     // The book of the chosen offered calculations (all when none are
     // chosen), written as PDF or HTML by the file's suffix.
     bool exportBook(const QString& fileName, const std::vector<std::size_t>& chosen = {}, QString* error = nullptr);
     const PageRuns& pageRuns() const { return runs_; }
 
+    // The activation routine has run, the first page's share at least.
     bool hasActivated() const { return activated_; }
+    // Builds the pages not yet built and, once the window has become active,
+    // runs what remains of the activation routine.
+    void finishStartUp();
+    // Every page built and, once active, the activation routine run to its end.
+    bool hasFinishedStartUp() const;
 
     // The project (工程): its window, which holds the open project, and the
-    // submenu's commands.
-    ProjectWindow* projectWindow() const { return projectWindow_; }
+    // submenu's commands. The window is made when first asked for.
+    ProjectWindow* projectWindow();
     void ShowProjectClick();
 
     // The design tables under 菜单, each opening its grid window, made when
@@ -92,11 +117,12 @@ public:
     std::vector<QAction*> tableActions() const;
 
     QTabWidget* PageControl1;
-    SupplyPage* TabSheet1;
-    DrainagePage* TabSheet4;
-    HydrantPage* TabSheet2;
-    SprinklerPage* TabSheet3;
-    StormPage* TabSheet5;
+    // Null until their page has been built (see PageBuilding).
+    SupplyPage* TabSheet1 = nullptr;
+    DrainagePage* TabSheet4 = nullptr;
+    HydrantPage* TabSheet2 = nullptr;
+    SprinklerPage* TabSheet3 = nullptr;
+    StormPage* TabSheet5 = nullptr;
     QMenu* N1;
     QAction* N2;
     QAction* N4;
@@ -113,14 +139,22 @@ public:
     QAction* ShowProject;
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Leaving with unsaved project changes asks first (保存/不保存/取消).
     void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Page {
         PageEntry entry;
-        QWidget* widget;
+        QWidget* holder;  // the tab
+        QWidget* widget = nullptr;  // null until built
+    };
+    // One start-up calculation of the activation routine, in the order of ranks.
+    struct StartupStep {
+        std::size_t page;
+        const PageEntry::StartupCalculation* calculation;
     };
     struct Table {
         sections::SharedDefinition definition;
@@ -134,10 +168,15 @@ private:
     const Table* tableInFront() const;
     void fillRecentProjects();
     ProjectPageAccess projectPageAccess();
-    void buildPages();
-    QWidget* addPageHolder(const QString& caption);
+    void buildTabs();
+    void buildPage(std::size_t index);
+    void buildRemainingPages();
+    void findPageMembers();
+    void rankStartupCalculations();
+    void activateBuiltPages();
+    void revealFirstPage();
     void runPageCalculations();
-    void watchPageRuns();
+    void watchPageRuns(const Page& page);
     std::vector<OfferedCalculation> offeredProject();
     std::vector<OfferedCalculation> offeredRuns();
     QString pageCaption(const std::string& key) const;
@@ -149,7 +188,17 @@ private:
     // The table window that was last in front, where it was in front after
     // the main window: the project's 加入当前页 takes it.
     QPointer<TableWindow> tableInFront_;
+    std::vector<StartupStep> startupSteps_;
+    // The routine's next calculation; past the end once it has ended.
+    std::size_t nextStartupStep_ = 0;
+    bool runningStartupSteps_ = false;
+    bool activationScheduled_ = false;
+    bool defaultsSet_ = false;
     bool activated_ = false;
+    // The first page is not painted until its start-up calculations have run.
+    bool firstPageHeld_ = false;
+    // The first page's results are to be painted before the rest of the start-up.
+    bool awaitingFirstPaint_ = false;
     ProjectWindow* projectWindow_ = nullptr;
     PageRuns runs_;
 };

@@ -237,6 +237,11 @@ void ProjectWindow::removeRecoveryCopy()
     QSettings().remove(RecoveryOfKey);
 }
 
+bool ProjectWindow::hasRecoveryCopy()
+{
+    return QFileInfo::exists(recoveryFile());
+}
+
 void ProjectWindow::offerRecoveryCopy()
 {
     const QString path = recoveryFile();

@@ -49,7 +49,9 @@ public:
     // 取消; true to go on.
     bool confirmLeaving();
     // After a clean exit: no recovery copy is left.
-    void removeRecoveryCopy();
+    static void removeRecoveryCopy();
+    // A run that did not end cleanly left a recovery copy.
+    static bool hasRecoveryCopy();
     // At start-up: a recovery copy left by a run that did not end cleanly is
     // offered (恢复, 丢弃).
     void offerRecoveryCopy();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace form {
 
@@ -36,6 +39,24 @@ void growToText(QWidget* control, Rect r)
     control->resize(std::max(r.width, hint.width()), std::max(r.height, hint.height()));
 }
 
+// The faces in the order given, as a font's families. Where fontconfig finds
+// the fonts, only the first face installed is named (or, with none of them
+// installed, the last, a generic name): given more than one, Qt looks up
+// the fallback faces of the list for every script as soon as the face is
+// loaded, a costly search of all fonts, instead of only when a character
+// is missing from the face. Windows keeps the list, whose faces its font
+// database may know by their Chinese names.
+void setFaces(QFont& font, const QStringList& faces)
+{
+#ifdef _WIN32
+    font.setFamilies(faces);
+#else
+    const QStringList installed = QFontDatabase::families();
+    const auto first = std::find_if(faces.begin(), faces.end(), [&](const QString& face) { return installed.contains(face); });
+    font.setFamilies({first != faces.end() ? *first : faces.last()});
+#endif
+}
+
 }  // namespace
 
 // Windows' faces come first: the window's own 宋体 (SimSun) where Windows has
@@ -43,8 +64,8 @@ void growToText(QWidget* control, Rect r)
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Microsoft YaHei"), QStringLiteral("sans-serif")});
+    setFaces(font, {QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                    QStringLiteral("Microsoft YaHei"), QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     return font;
 }
@@ -58,7 +79,7 @@ QStringList fixedColumnFamilies()
 QFont songtiFont(int pixelHeight)
 {
     QFont font;
-    font.setFamilies(fixedColumnFamilies());
+    setFaces(font, fixedColumnFamilies());
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(pixelHeight);
     return font;
@@ -79,7 +100,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, Rect r)
 
 QLineEdit* editBox(QWidget* parent, const char* name, const QString& text, Rect r, bool readOnly)
 {
-    auto* control = place(new QLineEdit(text, parent), name, r);
+    // Given its text only once it has its parent's font: a box made with
+    // its text first lays it out in the application's font.
+    auto* control = place(new QLineEdit(parent), name, r);
+    control->setText(text);
     control->setReadOnly(readOnly);
     return control;
 }
@@ -147,9 +171,13 @@ QTextEdit* compactMemo(QWidget* parent, const char* name, Rect r, const QFont& f
 QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int rows, int columnWidth,
                    int rowHeight)
 {
-    auto* control = place(new QTableWidget(rows, columns, parent), name, r);
+    // The rows and columns come once the headers are hidden: a shown header
+    // measures the text of every section it gets.
+    auto* control = place(new QTableWidget(parent), name, r);
     control->horizontalHeader()->hide();
     control->verticalHeader()->hide();
+    control->setColumnCount(columns);
+    control->setRowCount(rows);
     control->horizontalHeader()->setMinimumSectionSize(1);
     control->verticalHeader()->setMinimumSectionSize(1);
     control->horizontalHeader()->setDefaultSectionSize(columnWidth);

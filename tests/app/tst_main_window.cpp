@@ -10,10 +10,13 @@
 #include "storm/storm_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
+#include "tests/support/until_activated.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -40,7 +43,122 @@ private slots:
     void opensTheExamples();
     void changedInputGreysItsPage_data();
     void changedInputGreysItsPage();
+    void firstPageFirstEndsAsAllAtOnce_data();
+    void firstPageFirstEndsAsAllAtOnce();
+    void firstPageFirstPaintsItsResults();
 };
+
+namespace {
+
+// What every named control of the window shows: texts, chosen items, check
+// states and cells, one line each.
+QStringList shownState(const TForm1& window)
+{
+    QStringList state;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        const QString name = control->objectName();
+        if (name.isEmpty()) continue;
+        if (const auto* box = qobject_cast<const QLineEdit*>(control)) state << name + "=" + box->text();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) state << name + "=" + label->text();
+        if (const auto* selector = qobject_cast<const QComboBox*>(control))
+            state << name + "=" + QString::number(selector->currentIndex());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            state << name + "=" + (button->isChecked() ? "checked" : "unchecked");
+        if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) state << name + "=" + memo->toPlainText();
+        if (const auto* memo = qobject_cast<const QTextEdit*>(control)) state << name + "=" + memo->toPlainText();
+        if (const auto* grid = qobject_cast<const QTableWidget*>(control)) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                for (int column = 0; column < grid->columnCount(); ++column)
+                    state << QStringLiteral("%1[%2,%3]=%4").arg(name).arg(column).arg(row).arg(form::cellText(grid, column, row));
+            }
+        }
+    }
+    state.sort();
+    return state;
+}
+
+}  // namespace
+
+// Started with its first page alone, the window ends its start-up exactly as
+// one built with every page whose activation routine ran at once: the same
+// texts, items and cells on every page and the same boxes, whatever needed
+// the other pages first.
+void TestMainWindow::firstPageFirstEndsAsAllAtOnce_data()
+{
+    QTest::addColumn<QString>("fixtureUnits");
+    QTest::addColumn<QString>("need");
+    QTest::newRow("after the first paint") << "100" << "";
+    QTest::newRow("fault on the first page") << "-1" << "";
+    QTest::newRow("tab chosen before activation") << "100" << "tab before";
+    QTest::newRow("tab chosen before the first paint") << "100" << "tab";
+    QTest::newRow("book before the first paint") << "100" << "book";
+}
+
+void TestMainWindow::firstPageFirstEndsAsAllAtOnce()
+{
+    QFETCH(QString, fixtureUnits);
+    QFETCH(QString, need);
+    ScriptedServices expectedServices;
+    TForm1 expected(&expectedServices);
+    expected.TabSheet1->Edj1->setText(fixtureUnits);
+    expected.FormActivate();
+
+    ScriptedServices services;
+    TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    QVERIFY(window.TabSheet1);
+    QVERIFY(!window.TabSheet2 && !window.TabSheet3 && !window.TabSheet4 && !window.TabSheet5);
+    QVERIFY(!window.findChild<QLineEdit*>("edx1"));
+    window.TabSheet1->Edj1->setText(fixtureUnits);
+    if (need == "tab before") {
+        window.PageControl1->setCurrentIndex(2);
+        QVERIFY(window.hasFinishedStartUp());
+        QVERIFY(!window.hasActivated());
+        window.PageControl1->setCurrentIndex(0);
+    }
+    window.show();
+    untilActivated(window);
+    QVERIFY(window.hasActivated());
+    if (need == "tab") {
+        QVERIFY(!window.hasFinishedStartUp());
+        window.PageControl1->setCurrentIndex(4);
+        QVERIFY(window.hasFinishedStartUp());
+    } else if (need == "book") {
+        QVERIFY(!window.hasFinishedStartUp());
+        QCOMPARE(window.book().calculations.size(), expected.book().calculations.size());
+    }
+    QTRY_VERIFY(window.hasFinishedStartUp());
+    QCOMPARE(shownState(window), shownState(expected));
+    QCOMPARE(services.errorTexts(), expectedServices.errorTexts());
+    QCOMPARE(services.informationTexts(), expectedServices.informationTexts());
+    QVERIFY(window.TabSheet2 && window.TabSheet3 && window.TabSheet4 && window.TabSheet5);
+}
+
+// The first page is painted once its results are in: it waits for the
+// activation routine, or a moment at most when the window is not made
+// active.
+void TestMainWindow::firstPageFirstPaintsItsResults()
+{
+    ScriptedServices services;
+    TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    QWidget* firstPage = window.PageControl1->widget(0);
+    QVERIFY(!firstPage->updatesEnabled());
+    window.show();
+    untilActivated(window);
+    QVERIFY(firstPage->updatesEnabled());
+    QCOMPARE(window.TabSheet1->Edj2->text(), "5.00");
+
+    // A window that never hears of its activation.
+    struct NoActivation : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ActivationChange; }
+    } noActivation;
+    TForm1 inactive(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    inactive.installEventFilter(&noActivation);
+    inactive.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&inactive));
+    QVERIFY(!inactive.PageControl1->widget(0)->updatesEnabled());
+    QTRY_VERIFY(inactive.PageControl1->widget(0)->updatesEnabled());
+    QVERIFY(!inactive.hasActivated());
+}
 
 void TestMainWindow::changedInputGreysItsPage_data()
 {

@@ -5,8 +5,11 @@
 #include "project/project_file.h"
 #include "sprinkler/gui/network_workspace_window.h"
 #include "sprinkler/gui/sprinkler_page.h"
+#include "storm/storm_page.h"
 #include "supply/supply_page.h"
 #include "tests/support/scripted_services.h"
+#include "tests/support/until_activated.h"
+#include "ui/form_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,6 +83,7 @@ private slots:
     void bookOfTheProjectIsTheBookTypedByHand();
     void bookOffersEveryRunWithoutAProject();
     void bookOffersTheWorkspacesNetwork();
+    void openingOnAPageNotYetBuilt();
 
 private:
     QTemporaryDir folder_;
@@ -418,6 +422,39 @@ void TestProjectWindow::bookOffersTheWorkspacesNetwork()
     QVERIFY(std::find(texts.begin(), texts.end(), "73.89") != texts.end());
     QVERIFY(std::any_of(document.sections[0].blocks.begin(), document.sections[0].blocks.end(),
                         [](const book::Block& block) { return std::holds_alternative<book::Figure>(block); }));
+}
+
+// A calculation opened on a page that a window started with its first page
+// has not built yet finds the page as the whole activation routine leaves
+// it, and computes there as on a window built all at once.
+void TestProjectWindow::openingOnAPageNotYetBuilt()
+{
+    const auto openHydrant = [](TForm1& window) {
+        ProjectWindow& projects = *window.projectWindow();
+        QVERIFY(projects.openProject(exampleProject()));
+        const std::vector<project::Calculation>& calculations = projects.project().calculations;
+        const auto hydrant = std::find_if(calculations.begin(), calculations.end(),
+                                          [](const project::Calculation& calculation) { return calculation.page == "hydrant"; });
+        QVERIFY(hydrant != calculations.end());
+        projects.selectCalculation(static_cast<std::size_t>(hydrant - calculations.begin()));
+        projects.OpenOnPage->click();
+    };
+    ScriptedServices expectedServices;
+    TForm1 expected(&expectedServices);
+    expected.FormActivate();
+    openHydrant(expected);
+
+    ScriptedServices services;
+    TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    window.show();
+    untilActivated(window);
+    QVERIFY(!window.hasFinishedStartUp());
+    openHydrant(window);
+    QVERIFY(window.hasFinishedStartUp());
+    QCOMPARE(window.PageControl1->currentIndex(), 2);
+    QCOMPARE(window.findChild<QLineEdit*>("Edx2")->text(), expected.findChild<QLineEdit*>("Edx2")->text());
+    QCOMPARE(form::cellText(window.TabSheet5->StringGrid2, 1, 1), form::cellText(expected.TabSheet5->StringGrid2, 1, 1));
+    QCOMPARE(services.boxes.size(), expectedServices.boxes.size());
 }
 
 QTEST_MAIN(TestProjectWindow)

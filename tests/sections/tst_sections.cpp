@@ -235,7 +235,7 @@ void TestSections::workedTableEverywhereAlike()
         QTemporaryDir folder;
         const QString pdf = qEnvironmentVariableIsSet("HC_KEEP_BOOK") ? qEnvironmentVariable("HC_KEEP_BOOK")
                                                                       : folder.filePath("book.pdf");
-        QVERIFY(window.exportBook(pdf, {"supply-sections"}));
+        QVERIFY(window.exportBook(pdf));
         QProcess text;
         text.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(text.waitForFinished(60000));
