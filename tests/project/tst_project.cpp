@@ -120,6 +120,7 @@ private slots:
     void refusals();
     void bookOfAProjectIsTheBookOfItsInputsGiven();
     void bookOfAProjectThatStops();
+    void designTableInAProject();
     void bookOfAProjectRefused_data();
     void bookOfAProjectRefused();
     void killedMidSaveLeavesAWholeFile();
@@ -340,6 +341,27 @@ void TestProject::bookOfAProjectIsTheBookOfItsInputsGiven()
         given << bookSections(page.out);
     }
     QCOMPARE(bookSections(html), given);
+}
+
+// A design table kept in a project is computed by its own command, into
+// hydrocalc project's texts and into the project's book, as from its file.
+void TestProject::designTableInAProject()
+{
+    QTemporaryDir folder;
+    const Run table = hydrocalc({"supply-sections", QStringLiteral(HC_EXAMPLES "/supply-sections.tsv")});
+    QCOMPARE(table.status, 0);
+    const Run listed = hydrocalc({"project", fixture("supply_sections_project.hcproj")});
+    QCOMPARE(listed.status, 0);
+    QVERIFY2(listed.out.contains(table.out.trimmed()), qPrintable(listed.out));
+
+    const Run run = hydrocalc({"book", "--project", fixture("supply_sections_project.hcproj"), "-o", "book.html"},
+                              folder.path());
+    QCOMPARE(run.status, 0);
+    const QString html = QString::fromStdString(fileText(folder.filePath("book.html")));
+    QVERIFY(html.contains(QStringLiteral("<h2>1　1#楼 给水最不利管路（给水管段水力计算表）</h2>")));
+    const QStringList sections = bookSections(html);
+    QCOMPARE(sections.size(), 1);
+    QVERIFY(sections[0].contains(QStringLiteral("241.365")));
 }
 
 // A calculation that stops is shown in its section with its message; the
