@@ -52,7 +52,10 @@ std::vector<std::string> splitNames(std::string_view text)
 // Reads the cells in the order of the columns; the first problem stops it.
 class CellReader {
 public:
-    explicit CellReader(const SectionCells& cells) : cells_(cells) {}
+    CellReader(const SectionCells& cells, std::string_view decimalSeparator)
+        : cells_(cells), decimalSeparator_(decimalSeparator)
+    {
+    }
 
     const std::optional<RowProblem>& problem() const { return problem_; }
 
@@ -61,7 +64,7 @@ public:
     std::optional<double> optionalNumber(Column column)
     {
         if (problem_ || text(column).empty()) return std::nullopt;
-        const std::optional<double> value = numeric::guardedTextToFloat(text(column));
+        const std::optional<double> value = numeric::guardedTextToFloat(text(column), decimalSeparator_);
         if (!value) refuse(RowRefusal::NotANumber, column, std::string(text(column)));
         return value;
     }
@@ -84,6 +87,7 @@ private:
     }
 
     const SectionCells& cells_;
+    std::string_view decimalSeparator_;
     std::optional<RowProblem> problem_;
 };
 
@@ -107,9 +111,9 @@ std::string sectionName(const SectionCells& cells)
     return std::string(trimmed(cells[static_cast<int>(Column::Name)]));
 }
 
-SectionInputOrProblem readSection(const SectionCells& cells)
+SectionInputOrProblem readSection(const SectionCells& cells, std::string_view decimalSeparator)
 {
-    CellReader reader(cells);
+    CellReader reader(cells, decimalSeparator);
     SectionInput section;
     section.name = sectionName(cells);
     reader.refuseIf(section.name.empty(), RowRefusal::MissingCell, Column::Name);

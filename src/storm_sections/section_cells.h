@@ -1,9 +1,10 @@
 #pragma once
 
-#include "storm_sections_table.h"
+#include "storm_sections_calculation.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,6 @@ std::string sectionName(const SectionCells& cells);
 std::optional<std::vector<std::string>> readUpstream(const SectionCells& cells);
 // The cells read column by column; the first that cannot be read is the
 // row's problem.
-SectionInputOrProblem readSection(const SectionCells& cells);
+SectionInputOrProblem readSection(const SectionCells& cells, std::string_view decimalSeparator);
 
 }  // namespace storm_sections

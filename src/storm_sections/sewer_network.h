@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storm_sections_table.h"
+#include "storm_sections_calculation.h"
 
 #include <optional>
 #include <string>

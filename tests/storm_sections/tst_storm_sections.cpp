@@ -1,4 +1,4 @@
-#include "storm_sections/storm_sections_table.h"
+#include "storm_sections/storm_sections_calculation.h"
 
 #include "numeric/number_text.h"
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The storm sewer design table (雨水管渠水力计算表): every section of a
@@ -155,6 +156,7 @@ std::optional<HeaderProblem> checkHeader(const StormSectionsHeader& header);
 
 // The table for a header that passes checkHeader. Never throws for any
 // cells: every fault is a row's problem.
-StormSectionsTable computeStormSections(const StormSectionsHeader& header, const std::vector<SectionCells>& cells);
+StormSectionsTable computeStormSections(const StormSectionsHeader& header, const std::vector<SectionCells>& cells,
+                                        std::string_view decimalSeparator = ".");
 
 }  // namespace storm_sections

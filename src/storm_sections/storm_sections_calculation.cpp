@@ -1,4 +1,4 @@
-#include "storm_sections_table.h"
+#include "storm_sections_calculation.h"
 
 #include "section_cells.h"
 #include "sewer_network.h"
@@ -33,8 +33,9 @@ struct Section {
 
 class TableCalculation {
 public:
-    TableCalculation(const StormSectionsHeader& header, const std::vector<SectionCells>& cells)
-        : header_(header), rules_{header.minVelocity, header.minSlope}
+    TableCalculation(const StormSectionsHeader& header, const std::vector<SectionCells>& cells,
+                     std::string_view decimalSeparator)
+        : header_(header), rules_{header.minVelocity, header.minSlope}, decimalSeparator_(decimalSeparator)
     {
         for (int row = 0; row < int(cells.size()); ++row) {
             if (!isBlankRow(cells[row])) sections_.push_back({row, &cells[row]});
@@ -54,7 +55,7 @@ public:
 private:
     void readSections()
     {
-        for (const Section& section : sections_) inputs_.push_back(readSection(*section.cells));
+        for (const Section& section : sections_) inputs_.push_back(readSection(*section.cells, decimalSeparator_));
     }
 
     std::vector<NetworkEntry> networkEntries() const
@@ -198,6 +199,7 @@ private:
 
     const StormSectionsHeader& header_;
     const SizingRules rules_;
+    std::string_view decimalSeparator_;
     std::vector<Section> sections_;
     std::vector<SectionInputOrProblem> inputs_;
     SewerNetwork network_;
@@ -225,9 +227,10 @@ std::optional<HeaderProblem> checkHeader(const StormSectionsHeader& header)
     return std::nullopt;
 }
 
-StormSectionsTable computeStormSections(const StormSectionsHeader& header, const std::vector<SectionCells>& cells)
+StormSectionsTable computeStormSections(const StormSectionsHeader& header, const std::vector<SectionCells>& cells,
+                                        std::string_view decimalSeparator)
 {
-    return TableCalculation(header, cells).compute();
+    return TableCalculation(header, cells, decimalSeparator).compute();
 }
 
 }  // namespace storm_sections
