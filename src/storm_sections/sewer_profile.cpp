@@ -39,8 +39,8 @@ std::optional<Profile> sewerProfile(const ProfileDemand& demand)
     const std::optional<double> upper = upperInvert(demand);
     if (!upper) return std::nullopt;
     const double lower = numeric::toDouble(Real(*upper) - Real(demand.length) * demand.slope / PerMille);
-    return Profile{*upper, lower, coverAt(demand.groundUpper, *upper, demand.diameter),
-                   coverAt(demand.groundLower, lower, demand.diameter)};
+    return Profile{*upper, lower, demand.groundUpper, demand.groundLower,
+                   coverAt(demand.groundUpper, *upper, demand.diameter), coverAt(demand.groundLower, lower, demand.diameter)};
 }
 
 bool coverBelow(const Profile& profile, double minCover)

@@ -47,7 +47,14 @@ public:
         readSections();
         network_ = buildSewerNetwork(networkEntries());
         results_.resize(sections_.size());
-        for (std::size_t i = 0; i < sections_.size(); ++i) results_[i].problem = firstProblem(i);
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            results_[i].name = sectionName(*sections_[i].cells);
+            if (const auto* input = std::get_if<SectionInput>(&inputs_[i])) {
+                results_[i].ownArea = input->area;
+                results_[i].length = input->length;
+            }
+            results_[i].problem = firstProblem(i);
+        }
         for (int section : network_.order) computeInOrder(section);
         return table();
     }
@@ -73,8 +80,6 @@ private:
         return network_.problems[section];
     }
 
-    const std::string& nameOf(int section) const { return std::get<SectionInput>(inputs_[section]).name; }
-
     void computeInOrder(int section)
     {
         SectionResult& result = results_[section];
@@ -82,14 +87,18 @@ private:
         for (int above : network_.upstream[section]) {
             if (!results_[above].computed()) {
                 result.problem = RowProblem{RowRefusal::UpstreamNotComputed, Column::Upstream,
-                                            sectionName(*sections_[above].cells)};
+                                            results_[above].name};
                 return;
             }
         }
         try {
             computeSection(section, std::get<SectionInput>(inputs_[section]), result);
         } catch (const numeric::Fault& fault) {
-            result = SectionResult{};
+            SectionResult refused;
+            refused.name = result.name;
+            refused.ownArea = result.ownArea;
+            refused.length = result.length;
+            result = std::move(refused);
             result.problem = RowProblem{RowRefusal::CalculationFault, Column::Name, fault.text()};
         }
     }

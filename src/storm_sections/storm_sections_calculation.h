@@ -92,6 +92,8 @@ enum class SectionMark {
 struct Profile {
     double upperInvert;  // m
     double lowerInvert;  // m
+    std::optional<double> groundUpper;  // m, as typed
+    std::optional<double> groundLower;
     std::optional<double> upperCover;  // m over the crown, where the ground is given
     std::optional<double> lowerCover;
 };
@@ -99,6 +101,9 @@ struct Profile {
 struct SectionResult {
     std::optional<RowProblem> problem;  // set: nothing below is computed
     std::vector<SectionMark> marks;
+    std::string name;              // as typed, without blanks around it
+    std::optional<double> ownArea;  // ha, as typed, where the row could be read
+    double length = 0;             // m, as typed
     double area = 0;               // F: accumulated catchment, ha
     double upstreamFlowTime = 0;   // longest sum of flow times above, minutes
     double concentrationTime = 0;  // t = t1 + factor x upstream flow time, minutes
