@@ -11,6 +11,10 @@
 #include "ui/qt_window_services.h"
 #include "ui/window_services.h"
 
+#include "sections/table_book_section.h"
+#include "sections/table_project_share.h"
+#include "sections/table_window.h"
+
 #include "drainage/drainage_page.h"
 #include "hydrant/hydrant_page.h"
 #include "sprinkler/gui/sprinkler_page.h"
@@ -88,6 +92,8 @@ void TForm1::buildMenu()
     PrintBook = N1->addAction(QStringLiteral("打印计算书…"));
     PrintBook->setObjectName(QStringLiteral("PrintBook"));
     N1->addSeparator();
+    buildTableMenu();
+    N1->addSeparator();
     ProjectMenu = N1->addMenu(QStringLiteral("工程"));
     ProjectMenu->setObjectName(QStringLiteral("ProjectMenu"));
     N1->addSeparator();
@@ -99,6 +105,53 @@ void TForm1::buildMenu()
     connect(BookSettings, &QAction::triggered, this, [this] { BookSettingsClick(); });
     connect(ExportBook, &QAction::triggered, this, [this] { ExportBookClick(); });
     connect(PrintBook, &QAction::triggered, this, [this] { PrintBookClick(); });
+}
+
+void TForm1::buildTableMenu()
+{
+    for (sections::SharedDefinition& definition : tableDefinitions()) {
+        const QString title = QString::fromUtf8(definition->title.data(), static_cast<qsizetype>(definition->title.size()));
+        QAction* action = N1->addAction(title + QStringLiteral("…"));
+        action->setObjectName(QString::fromUtf8(definition->key.data(), static_cast<qsizetype>(definition->key.size())));
+        const std::size_t index = tables_.size();
+        connect(action, &QAction::triggered, this, [this, index] { openTable(index); });
+        tables_.push_back({std::move(definition), action, nullptr});
+    }
+}
+
+TableWindow& TForm1::openTable(std::size_t table)
+{
+    Table& shown = tables_.at(table);
+    if (!shown.window) {
+        shown.window = new TableWindow(shown.definition, this);
+        connect(shown.window, &TableWindow::activated, this, [this, window = shown.window] { tableInFront_ = window; });
+    }
+    shown.window->show();
+    shown.window->raise();
+    shown.window->activateWindow();
+    tableInFront_ = shown.window;
+    return *shown.window;
+}
+
+TableWindow* TForm1::tableWindow(std::size_t table) const
+{
+    return tables_.at(table).window;
+}
+
+std::vector<QAction*> TForm1::tableActions() const
+{
+    std::vector<QAction*> actions;
+    for (const Table& table : tables_) actions.push_back(table.action);
+    return actions;
+}
+
+const TForm1::Table* TForm1::tableInFront() const
+{
+    if (!tableInFront_ || !tableInFront_->isVisible()) return nullptr;
+    for (const Table& table : tables_) {
+        if (table.window == tableInFront_) return &table;
+    }
+    return nullptr;
 }
 
 void TForm1::buildPages()
@@ -188,14 +241,26 @@ ProjectPageAccess TForm1::projectPageAccess()
         return index >= 0 && index < static_cast<int>(pages_.size()) ? &pages_[static_cast<std::size_t>(index)] : nullptr;
     };
     return {
-        .currentPage = [currentPage] { return currentPage() ? currentPage()->entry.projectKey : std::string(); },
+        .currentPage =
+            [this, currentPage] {
+                if (const Table* table = tableInFront()) return std::string(table->definition->key);
+                return currentPage() ? currentPage()->entry.projectKey : std::string();
+            },
         .currentInput =
-            [currentPage] {
+            [this, currentPage] {
+                if (const Table* table = tableInFront())
+                    return sections::projectInput(*table->definition, table->window->input());
                 const Page* page = currentPage();
                 return page && page->entry.projectInput ? page->entry.projectInput(*page->widget) : command::Json();
             },
         .openOnPage =
             [this](const project::Calculation& calculation) {
+                for (std::size_t index = 0; index < tables_.size(); ++index) {
+                    if (tables_[index].definition->key != calculation.page) continue;
+                    auto taken = sections::takeProjectInput(tables_[index].definition, calculation.input);
+                    if (const auto* input = std::get_if<sections::TableInput>(&taken)) openTable(index).setInput(*input);
+                    return;
+                }
                 for (std::size_t index = 0; index < pages_.size(); ++index) {
                     const Page& page = pages_[index];
                     if (page.entry.projectKey != calculation.page || !page.entry.openProjectInput) continue;
@@ -234,6 +299,7 @@ QWidget* TForm1::addPageHolder(const QString& caption)
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) tableInFront_ = nullptr;
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
         // Runs once, after the activation has been handled, so that the boxes
         // a calculation may show open over a window that is already shown.
@@ -326,6 +392,12 @@ book::Book TForm1::book() const
         if (!page.entry.bookCalculations) continue;
         for (book::Calculation& calculation : page.entry.bookCalculations(*page.widget))
             book.calculations.push_back(std::move(calculation));
+    }
+    // Each table opened since start, as its window holds it.
+    for (const Table& table : tables_) {
+        if (!table.window) continue;
+        sections::TableInput input = table.window->input();
+        if (!input.rows.empty()) book.calculations.push_back(sections::bookCalculation(table.definition, std::move(input)));
     }
     return book;
 }

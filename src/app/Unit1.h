@@ -6,6 +6,9 @@
 #include "project_window.h"
 #include "ui/page_entry.h"
 
+#include "sections/table_sub_command.h"
+
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -20,6 +23,7 @@ class ProjectWindow;
 class QTabWidget;
 class SprinklerPage;
 class StormPage;
+class TableWindow;
 class SupplyPage;
 class WindowServices;
 
@@ -61,6 +65,13 @@ public:
     ProjectWindow* projectWindow() const { return projectWindow_; }
     void ShowProjectClick();
 
+    // The design tables under 菜单, each opening its grid window, made when
+    // first opened.
+    TableWindow& openTable(std::size_t table);
+    // The table's window, if it has been opened.
+    TableWindow* tableWindow(std::size_t table) const;
+    std::vector<QAction*> tableActions() const;
+
     QTabWidget* PageControl1;
     SupplyPage* TabSheet1;
     DrainagePage* TabSheet4;
@@ -91,9 +102,16 @@ private:
         PageEntry entry;
         QWidget* widget;
     };
+    struct Table {
+        sections::SharedDefinition definition;
+        QAction* action;
+        QPointer<TableWindow> window;
+    };
 
     void buildMenu();
     void buildProjectMenu();
+    void buildTableMenu();
+    const Table* tableInFront() const;
     void fillRecentProjects();
     ProjectPageAccess projectPageAccess();
     void buildPages();
@@ -103,6 +121,10 @@ private:
     std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
     std::vector<Page> pages_;
+    std::vector<Table> tables_;
+    // The table window that was last in front, where it was in front after
+    // the main window: the project's 加入当前页 takes it.
+    QPointer<TableWindow> tableInFront_;
     bool activated_ = false;
     ProjectWindow* projectWindow_ = nullptr;
 };

@@ -17,30 +17,6 @@ constexpr std::string_view FlowBox = "Edj2";
 constexpr std::string_view Caption = "Label2";
 constexpr std::string_view Grid = "StringGrid1";
 
-// The material buttons as the page lays them out, which is the order the
-// help lists them in.
-constexpr std::array<std::string_view, 6> MaterialButtons{"Rbjg", "Rbjgcs", "Rbjgts", "Rbjppr", "Rbjupvc", "Rbjpap"};
-
-std::vector<command::Choice> materialChoices()
-{
-    std::vector<command::Choice> choices;
-    for (const std::string_view button : MaterialButtons) {
-        for (std::size_t entry = 0; entry < SupplyPipeCatalogue.size(); ++entry) {
-            const SupplyPipeMaterial& material = SupplyPipeCatalogue[entry];
-            if (material.selector == button)
-                choices.push_back({material.selector, material.caption, static_cast<int>(entry)});
-        }
-    }
-    return choices;
-}
-
-std::vector<std::string_view> categoryItems()
-{
-    std::vector<std::string_view> items;
-    for (const BuildingCategory& category : BuildingCategories) items.push_back(category.caption);
-    return items;
-}
-
 // The flow box as the page shows it: the design flow where the command
 // wrote it, or else, once the table's caption shows the flow read back from
 // it, the flow as typed.
@@ -109,6 +85,30 @@ Json tableJson(const Outcome& outcome, const SupplyInput& input)
 }
 
 }  // namespace
+
+// The material buttons as the page lays them out, which is the order the
+// help lists them in.
+constexpr std::array<std::string_view, 6> MaterialButtons{"Rbjg", "Rbjgcs", "Rbjgts", "Rbjppr", "Rbjupvc", "Rbjpap"};
+
+std::vector<command::Choice> materialChoices()
+{
+    std::vector<command::Choice> choices;
+    for (const std::string_view button : MaterialButtons) {
+        for (std::size_t entry = 0; entry < SupplyPipeCatalogue.size(); ++entry) {
+            const SupplyPipeMaterial& material = SupplyPipeCatalogue[entry];
+            if (material.selector == button)
+                choices.push_back({material.selector, material.caption, static_cast<int>(entry)});
+        }
+    }
+    return choices;
+}
+
+std::vector<std::string_view> categoryItems()
+{
+    std::vector<std::string_view> items;
+    for (const BuildingCategory& category : BuildingCategories) items.push_back(category.caption);
+    return items;
+}
 
 command::PageSubCommand<SupplyInput> supplySubCommand()
 {

@@ -111,20 +111,22 @@ void TestMainWindow::menu()
     TForm1 window(&services);
     QCOMPARE(window.N1->title(), "菜单");
     QCOMPARE(window.menuBar()->actions().size(), 1);
-    // The three items in their order, the calculation book's three and the
-    // project's submenu between 说明 and 退出.
+    // The three items in their order, the calculation book's three, an item
+    // for each design table and the project's submenu between 说明 and 退出.
     QList<QAction*> items;
     for (QAction* item : window.N1->actions())
         if (!item->isSeparator()) items << item;
-    QCOMPARE(items.size(), 7);
+    const qsizetype tables = qsizetype(window.tableActions().size());
+    QCOMPARE(items.size(), 7 + tables);
     QCOMPARE(items[0]->text(), "关于");
     QCOMPARE(items[1]->text(), "说明");
-    QCOMPARE(items[5]->text(), "工程");
-    QCOMPARE(items[6]->text(), "退出");
+    QCOMPARE(items[5]->text(), "给水管段水力计算表…");
+    QCOMPARE(items[5 + tables]->text(), "工程");
+    QCOMPARE(items[6 + tables]->text(), "退出");
     QCOMPARE(items[0], window.N2);
     QCOMPARE(items[1], window.N4);
-    QCOMPARE(items[5], window.ProjectMenu->menuAction());
-    QCOMPARE(items[6], window.N3);
+    QCOMPARE(items[5 + tables], window.ProjectMenu->menuAction());
+    QCOMPARE(items[6 + tables], window.N3);
     for (QAction* item : items) QVERIFY(item->shortcut().isEmpty());
 }
 

@@ -548,8 +548,12 @@ void TestBook::everyPageOffersItsSection()
         const QString name = QString::fromUtf8(offered.name.data(), qsizetype(offered.name.size()));
         std::vector<std::optional<std::string>> values(offered.options.size());
         for (std::size_t option = 0; option < values.size(); ++option) {
-            if (offered.options[option].kind == command::OptionKind::Path)
-                values[option] = HC_TEST_DATA "/sprinkler/worked_example.txt";
+            // The sprinkler's worked example; a design table's example
+            // table of the package's examples.
+            if (offered.options[option].kind != command::OptionKind::Path) continue;
+            values[option] = offered.name == "sprinkler"
+                                 ? std::string(HC_TEST_DATA "/sprinkler/worked_example.txt")
+                                 : HC_TEST_DATA "/../../examples/" + std::string(offered.name) + ".tsv";
         }
         auto calculated = offered.calculate(values, ".");
         const auto* calculation = std::get_if<std::optional<Calculation>>(&calculated);
@@ -698,7 +702,10 @@ void TestBook::windowMenuAndExport()
     QStringList items;
     for (QAction* item : window.N1->actions())
         if (!item->isSeparator()) items << item->text();
-    QCOMPARE(items, (QStringList{"关于", "说明", "计算书设置…", "导出计算书…", "打印计算书…", "工程", "退出"}));
+    QStringList expected{"关于", "说明", "计算书设置…", "导出计算书…", "打印计算书…"};
+    for (const QAction* table : window.tableActions()) expected << table->text();
+    expected << "工程" << "退出";
+    QCOMPARE(items, expected);
     QCOMPARE(window.ExportBook->objectName(), "ExportBook");
     QCOMPARE(window.PrintBook->objectName(), "PrintBook");
 

@@ -158,7 +158,7 @@ void TestProject::savingKeepsThePreviousVersion()
 void TestProject::eachPageInputReadsBackUnchanged()
 {
     const project::ProjectPages pages;
-    QCOMPARE(pages.shares().size(), std::size_t{5});
+    QVERIFY(pages.shares().size() >= 5);  // the pages, then the design tables
     for (const project::PageShare& page : pages.shares()) {
         const project::Json input = page.startUpInput();
         QVERIFY2(!page.check(input), page.key.data());
