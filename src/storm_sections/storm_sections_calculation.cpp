@@ -192,9 +192,9 @@ private:
         Real length = 0;
         for (std::size_t i = 0; i < sections_.size(); ++i) {
             SectionResult& result = results_[i];
-            if (const auto* input = std::get_if<SectionInput>(&inputs_[i])) {
-                area += input->area;
-                length += input->length;
+            if (!result.problem) {
+                area += result.ownArea.value_or(0);
+                length += result.length;
             }
             if (result.problem) ++table.totals.refusedRows;
             else if (!result.diameter) ++table.totals.unsizedRows;

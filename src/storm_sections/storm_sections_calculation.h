@@ -127,8 +127,9 @@ struct SectionRow {
 };
 
 struct StormSectionsTotals {
-    double area = 0;    // ha: the own catchments of every section read
-    double length = 0;  // m: every section read
+    // Over the sections computed: a refused one is left out of the totals.
+    double area = 0;    // ha: their own catchments
+    double length = 0;  // m
     std::vector<int> outlets;  // rows of the sections that drain into no other, in grid order
     int refusedRows = 0;
     int unsizedRows = 0;  // computed, but no size carries the flow

@@ -1,7 +1,19 @@
 #include "storm_sections/storm_sections_calculation.h"
 
-#include "numeric/number_text.h"
+#include "storm_sections/storm_sections_table.h"
 
+#include "book/core/book_document.h"
+#include "numeric/number_text.h"
+#include "sections/table_book_section.h"
+#include "sections/table_offers.h"
+#include "sections/table_project_share.h"
+#include "sections/table_text.h"
+#include "sections/table_window.h"
+#include "tests/support/hydrocalc_run.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <initializer_list>
@@ -73,6 +85,51 @@ const StormSectionsTable& workedTable()
     return table;
 }
 
+// The figures of each section of the worked sewer as the table shows them,
+// worked by hand from the storm page's formulas:
+// q = 167 A1 (1 + C lg P) / t^n (b = 0), Q = psi q F; full-bore Manning with
+// n = 0.013, v = R^(2/3) sqrt(S) / n and capacity = pi r^2 R^(2/3) sqrt(S) / n.
+// 1-2: t = 8, q = 167 x 5.838 x (1 + 0.745 lg 2) / 8^0.442 = 476.09,
+//      Q = 0.6 x 476.09 x 0.25 = 71.41. 300 mm at its 3 per mille carries
+//      only 52.97; 400 mm reaches 0.745 m/s at 2.03 per mille (over its 2.0)
+//      and carries 93.83 there. Flow time 80 / (60 x 0.7467) = 1.79 min;
+//      invert 8.800 - 80 x 0.00203 = 8.638, cover 10.30 - 8.638 - 0.4 = 1.26.
+// 2-3: t = 8 + 1.79, F = 0.45; 500 mm, crown level with 1-2's: 8.638 - 0.1.
+// 3-4: 600 mm at its minimum 1.20 per mille (0.752 m/s).
+// 6-4: typed 3 per mille: 300 mm carries 52.97 < 105.06, 400 mm 114.07.
+// 4-7: F = 0.75 + 0.40 + 0.35; t = 8 + the longer of 1.79 + 1.56 + 1.99
+//      (via 3-4) and 1.67 + 1.56 (via 6-4); 700 mm carries 292.9 at 1.0 per
+//      mille, 800 mm 376.35 at 0.81 (its velocity slope); invert at the
+//      lower of 8.224 - 0.2 (from 600) and 8.593 - 0.4 (from 400).
+// 8-7: fixed 300 mm at 4 per mille; its typed invert leaves 0.60 m of cover.
+// 7-9: at 2 per mille 700 mm would carry 393.76, but 800 mm drains into it;
+//      invert at the lower of 7.943 (800 into 800) and 8.860 - 0.5.
+struct WorkedRow {
+    const char* name;
+    QStringList figures;  // F, t, q, Q, D, slope, v, capacity, flow time
+    QStringList profile;  // upper and lower invert, upper and lower cover
+    bool slopeFound;
+    bool coverMark;
+};
+const std::vector<WorkedRow> WorkedFigures{
+    {"1-2", {"0.250", "8.00", "476.09", "71.41", "400", "2.03", "0.75", "93.83", "1.79"},
+     {"8.800", "8.638", "1.30", "1.26"}, true, false},
+    {"2-3", {"0.450", "9.79", "435.53", "117.59", "500", "1.51", "0.75", "146.73", "1.56"},
+     {"8.538", "8.432", "1.26", "1.17"}, true, false},
+    {"3-4", {"0.750", "11.35", "407.94", "183.58", "600", "1.20", "0.75", "212.70", "1.99"},
+     {"8.332", "8.224", "1.17", "1.08"}, true, false},
+    {"5-6", {"0.220", "8.00", "476.09", "62.84", "400", "2.03", "0.75", "93.83", "1.67"},
+     {"9.000", "8.848", "1.20", "1.15"}, true, false},
+    {"6-4", {"0.400", "9.67", "437.74", "105.06", "400", "3.00", "0.91", "114.07", "1.56"},
+     {"8.848", "8.593", "1.15", "0.91"}, false, false},
+    {"4-7", {"1.500", "13.34", "379.77", "341.80", "800", "0.81", "0.75", "376.35", "2.23"},
+     {"8.024", "7.943", "1.08", "0.96"}, true, false},
+    {"8-7", {"0.150", "8.00", "476.09", "42.85", "300", "4.00", "0.87", "61.16", "1.16"},
+     {"9.100", "8.860", "0.60", "0.54"}, false, true},
+    {"7-9", {"1.850", "15.57", "354.73", "393.76", "800", "2.00", "1.18", "591.37", "1.56"},
+     {"7.943", "7.723", "0.96", "0.98"}, false, false},
+};
+
 }  // namespace
 
 class TestStormSections : public QObject {
@@ -93,26 +150,12 @@ private slots:
     void blankRowsAreNoSections();
     void headerChecks_data();
     void headerChecks();
+    void windowHydrocalcAndBookAgree();
+    void hydrocalcReportsRowAndColumn();
+    void projectKeepsTheTable();
+    void pastedSpreadsheetBlockGivesTheSameRows();
 };
 
-// Each row worked by hand from the storm page's formulas:
-// q = 167 A1 (1 + C lg P) / t^n (b = 0), Q = psi q F; full-bore Manning with
-// n = 0.013, v = R^(2/3) sqrt(S) / n and capacity = pi r^2 R^(2/3) sqrt(S) / n.
-// 1-2: t = 8, q = 167 x 5.838 x (1 + 0.745 lg 2) / 8^0.442 = 476.09,
-//      Q = 0.6 x 476.09 x 0.25 = 71.41. 300 mm at its 3 per mille carries
-//      only 52.97; 400 mm reaches 0.745 m/s at 2.03 per mille (over its 2.0)
-//      and carries 93.83 there. Flow time 80 / (60 x 0.7467) = 1.79 min;
-//      invert 8.800 - 80 x 0.00203 = 8.638, cover 10.30 - 8.638 - 0.4 = 1.26.
-// 2-3: t = 8 + 1.79, F = 0.45; 500 mm, crown level with 1-2's: 8.638 - 0.1.
-// 3-4: 600 mm at its minimum 1.20 per mille (0.752 m/s).
-// 6-4: typed 3 per mille: 300 mm carries 52.97 < 105.06, 400 mm 114.07.
-// 4-7: F = 0.75 + 0.40 + 0.35; t = 8 + the longer of 1.79 + 1.56 + 1.99
-//      (via 3-4) and 1.67 + 1.56 (via 6-4); 700 mm carries 292.9 at 1.0 per
-//      mille, 800 mm 376.35 at 0.81 (its velocity slope); invert at the
-//      lower of 8.224 - 0.2 (from 600) and 8.593 - 0.4 (from 400).
-// 8-7: fixed 300 mm at 4 per mille; its typed invert leaves 0.60 m of cover.
-// 7-9: at 2 per mille 700 mm would carry 393.76, but 800 mm drains into it;
-//      invert at the lower of 7.943 (800 into 800) and 8.860 - 0.5.
 void TestStormSections::workedSewer_data()
 {
     QTest::addColumn<int>("index");
@@ -121,26 +164,10 @@ void TestStormSections::workedSewer_data()
     QTest::addColumn<bool>("slopeFound");
     QTest::addColumn<bool>("coverMark");
 
-    const auto add = [](int index, const char* name, QStringList figures, QStringList profile, bool found,
-                        bool cover = false) {
-        QTest::newRow(name) << index << figures << profile << found << cover;
-    };
-    add(0, "1-2", {"0.25", "8.00", "476.09", "71.41", "400", "2.03", "0.75", "93.83", "1.79"},
-        {"8.800", "8.638", "1.30", "1.26"}, true);
-    add(1, "2-3", {"0.45", "9.79", "435.53", "117.59", "500", "1.51", "0.75", "146.73", "1.56"},
-        {"8.538", "8.432", "1.26", "1.17"}, true);
-    add(2, "3-4", {"0.75", "11.35", "407.94", "183.58", "600", "1.20", "0.75", "212.70", "1.99"},
-        {"8.332", "8.224", "1.17", "1.08"}, true);
-    add(3, "5-6", {"0.22", "8.00", "476.09", "62.84", "400", "2.03", "0.75", "93.83", "1.67"},
-        {"9.000", "8.848", "1.20", "1.15"}, true);
-    add(4, "6-4", {"0.40", "9.67", "437.74", "105.06", "400", "3.00", "0.91", "114.07", "1.56"},
-        {"8.848", "8.593", "1.15", "0.91"}, false);
-    add(5, "4-7", {"1.50", "13.34", "379.77", "341.80", "800", "0.81", "0.75", "376.35", "2.23"},
-        {"8.024", "7.943", "1.08", "0.96"}, true);
-    add(6, "8-7", {"0.15", "8.00", "476.09", "42.85", "300", "4.00", "0.87", "61.16", "1.16"},
-        {"9.100", "8.860", "0.60", "0.54"}, false, true);
-    add(7, "7-9", {"1.85", "15.57", "354.73", "393.76", "800", "2.00", "1.18", "591.37", "1.56"},
-        {"7.943", "7.723", "0.96", "0.98"}, false);
+    for (int index = 0; index < int(WorkedFigures.size()); ++index) {
+        const WorkedRow& worked = WorkedFigures[std::size_t(index)];
+        QTest::newRow(worked.name) << index << worked.figures << worked.profile << worked.slopeFound << worked.coverMark;
+    }
 }
 
 void TestStormSections::workedSewer()
@@ -156,7 +183,7 @@ void TestStormSections::workedSewer()
     const SectionResult& r = section.result;
     QVERIFY(!r.problem);
     QVERIFY(r.diameter);
-    const QStringList got{shown(r.area),     shown(r.concentrationTime), shown(r.intensity),
+    const QStringList got{shown(r.area, 3),  shown(r.concentrationTime), shown(r.intensity),
                           shown(r.flow),     QString::number(*r.diameter), shown(r.slope),
                           shown(r.velocity), shown(r.capacity),          shown(r.flowTime)};
     QCOMPARE(got, figures);
@@ -410,5 +437,156 @@ void TestStormSections::headerChecks()
     QCOMPARE(QString::fromStdString(problem->faultText), faultText);
 }
 
-QTEST_APPLESS_MAIN(TestStormSections)
+namespace {
+
+const QString ExampleTable = QStringLiteral(HC_TEST_DATA "/../../examples/storm-sections.tsv");
+const QStringList WorkedOptions{"--return-period", "2", "--runoff", "0.6", "--inlet-time", "8"};
+
+sections::SharedDefinition definition()
+{
+    return sections::sharedDefinition<&storm_sections::tableDefinition>();
+}
+
+std::string fileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+// The example table under the worked sewer's rainfall, as the window and
+// the book take it.
+sections::TableInput workedInput()
+{
+    const sections::SharedDefinition table = definition();
+    sections::TableInput input = sections::startUpInput(*table);
+    for (qsizetype option = 0; option < WorkedOptions.size(); option += 2) {
+        const int field = sections::headerIndex(*table, WorkedOptions[option].mid(2).toStdString());
+        input.header[std::size_t(field)] = WorkedOptions[option + 1].toStdString();
+    }
+    input.rows = sections::inputRows(*table, fileText(ExampleTable));
+    return input;
+}
+
+using TextRows = QList<QStringList>;
+
+TextRows textRows(const std::vector<std::vector<std::string>>& rows)
+{
+    TextRows texts;
+    for (const std::vector<std::string>& row : rows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells << QString::fromStdString(cell);
+        texts << cells;
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The worked sewer from the example file: the grid, hydrocalc's table and
+// the book's table show the same texts in every cell, and the hand-worked
+// figures.
+void TestStormSections::windowHydrocalcAndBookAgree()
+{
+    const sections::SharedDefinition table = definition();
+    const sections::TableInput input = workedInput();
+    QCOMPARE(input.rows.size(), WorkedFigures.size());
+
+    TableWindow window(table);
+    window.setInput(input);
+    const int columns = int(sections::tableHeadings(*table).size());
+    TextRows grid;
+    for (int row = 0; row < int(input.rows.size()); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column) {
+            const QTableWidgetItem* item = window.Grid->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        grid << cells;
+    }
+
+    const Run run = hydrocalc(QStringList{"storm-sections", ExampleTable} + WorkedOptions);
+    QCOMPARE(run.status, 0);
+    TextRows printed;
+    const QStringList printedLines = lines(run.out);
+    for (qsizetype line = 1; line <= qsizetype(input.rows.size()); ++line) printed << printedLines[line].split('\t');
+
+    const book::Section section = sections::bookSection({table, input}, table->compute(input));
+    TextRows booked;
+    for (const book::Block& block : section.blocks) {
+        if (const auto* bookTable = std::get_if<book::Table>(&block)) {
+            for (std::size_t row = 0; row < bookTable->rows.size(); ++row) booked << textRows({bookTable->rows[row]});
+        }
+    }
+
+    QCOMPARE(printed, grid);
+    QCOMPARE(booked, grid);
+    const int firstResult = storm_sections::InputColumns;
+    for (std::size_t row = 0; row < WorkedFigures.size(); ++row) {
+        const WorkedRow& worked = WorkedFigures[row];
+        const QStringList& cells = grid[qsizetype(row)];
+        QCOMPARE(cells[0], QString(worked.name));
+        const QStringList figures{cells[firstResult + storm_sections::AreaResult],
+                                  cells[firstResult + storm_sections::ConcentrationTimeResult],
+                                  cells[firstResult + storm_sections::IntensityResult],
+                                  cells[firstResult + storm_sections::FlowResult],
+                                  cells[firstResult + storm_sections::DiameterResult],
+                                  cells[firstResult + storm_sections::SlopeResult],
+                                  cells[firstResult + storm_sections::VelocityResult],
+                                  cells[firstResult + storm_sections::CapacityResult],
+                                  cells[firstResult + storm_sections::FlowTimeResult]};
+        QCOMPARE(figures, worked.figures);
+        QCOMPARE(cells.mid(firstResult + storm_sections::UpperInvertResult, 4), worked.profile);
+        QCOMPARE(cells.last().isEmpty(), !worked.coverMark);
+    }
+    QVERIFY(window.Totals->text().contains("出口管段 7-9 雨水设计流量 Q = 0.6 × 354.73 × 1.850 = 393.76 L/s"));
+    QVERIFY(run.out.contains("出口管段 7-9 雨水设计流量 Q = 0.6 × 354.73 × 1.850 = 393.76 L/s"));
+    QVERIFY(!window.Totals->text().contains(QString::fromUtf8(sections::IncompleteTotals.data())));
+}
+
+// A refused row stops hydrocalc with status 1, naming its row and column;
+// the rest of the table is printed.
+void TestStormSections::hydrocalcReportsRowAndColumn()
+{
+    const QString path = QDir(QDir::tempPath()).filePath("storm-sections-unknown-upstream.tsv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("管段\t本段面积(ha)\t上游管段\t管长L(m)\nA\t0.2\t-\t50\nB\t0.2\tX\t50\n");
+    file.close();
+    const Run run = hydrocalc({"storm-sections", path});
+    QFile::remove(path);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains("第2行 上游管段：找不到上游管段“X”"), qPrintable(run.err));
+    QVERIFY(run.err.contains(QString::fromUtf8(sections::IncompleteTotals.data())));
+    QVERIFY(lines(run.out).at(1).contains("352.36"));
+}
+
+void TestStormSections::projectKeepsTheTable()
+{
+    const sections::SharedDefinition table = definition();
+    const sections::TableInput input = workedInput();
+    const command::Json stored = command::Json::parse(command::jsonText(sections::projectInput(*table, input)));
+    const auto reopened = sections::takeProjectInput(table, stored);
+    QVERIFY(std::holds_alternative<sections::TableInput>(reopened));
+    const sections::TableInput& back = std::get<sections::TableInput>(reopened);
+    QCOMPARE(back.header, input.header);
+    QCOMPARE(textRows(back.rows), textRows(input.rows));
+}
+
+// A block copied from a spreadsheet: CR LF line ends, the heading line, a
+// cell the spreadsheet quoted.
+void TestStormSections::pastedSpreadsheetBlockGivesTheSameRows()
+{
+    const sections::TableInput input = workedInput();
+    QString block = QString::fromStdString(fileText(ExampleTable));
+    block.replace("\n", "\r\n").replace("\t3-4, 6-4\t", "\t\"3-4, 6-4\"\t");
+    TableWindow window(definition());
+    window.setInput({input.header, {}, "."});
+    window.Grid->setCurrentCell(0, 0);
+    window.pasteText(block);
+    QCOMPARE(textRows(window.input().rows), textRows(input.rows));
+    QCOMPARE(window.result().problems.size(), std::size_t(0));
+}
+
+QTEST_MAIN(TestStormSections)
 #include "tst_storm_sections.moc"
