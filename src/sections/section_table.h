@@ -27,7 +27,8 @@ struct HeaderField {
     std::string defaultValue;  // the window's start-up value, as the option's word
     std::vector<std::string_view> items;   // Item: the selector's items
     std::vector<command::Choice> choices;  // Choice: the buttons
-    std::string_view note;  // shown beside the field and in the help
+    std::string_view note;   // shown beside the field
+    std::string_view group;  // the window groups fields of one group in a box of that title
 };
 
 // A column the user fills.
@@ -102,8 +103,10 @@ struct TableDefinition {
     std::string_view title;    // "给水管段水力计算表"
     std::string_view summary;  // hydrocalc's help
     std::vector<HeaderField> header;
-    // Texts shown beside the header (a table of equivalent sizes), one per line.
+    // Texts shown beside the header's fields of `notesGroup` (a table of
+    // equivalent sizes), one per line.
     std::vector<std::string> headerNotes;
+    std::string_view notesGroup;
     std::vector<Column> inputColumns;
     std::vector<Column> resultColumns;
     std::function<TableResult(const TableInput& input)> compute;

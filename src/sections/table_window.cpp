@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,7 +56,7 @@ TableWindow::TableWindow(sections::SharedDefinition definition, QWidget* parent)
     setWindowTitle(qText(definition_->title));
     inputColumns_ = static_cast<int>(definition_->inputColumns.size());
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
+    auto* form = new QHBoxLayout;
     buildHeader(form);
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
@@ -72,21 +73,28 @@ TableWindow::TableWindow(sections::SharedDefinition definition, QWidget* parent)
     resize(1100, 640);
 }
 
-void TableWindow::buildHeader(QGridLayout* form)
+// Each group of fields in a box of its own, a field a line (caption, box,
+// note), the boxes side by side; the notes beside the fields of their group.
+void TableWindow::buildHeader(QHBoxLayout* form)
 {
-    // Two fields a line, the notes (a table of equivalent sizes) in a
-    // column of their own beside them.
-    constexpr int FieldsPerLine = 2;
+    std::vector<std::pair<std::string_view, QGridLayout*>> groups;
+    const auto groupLayout = [&](std::string_view title) {
+        for (const auto& [name, layout] : groups) {
+            if (name == title) return layout;
+        }
+        auto* box = new QGroupBox(qText(title), this);
+        auto* layout = new QGridLayout(box);
+        form->addWidget(box, 0, Qt::AlignTop);
+        groups.emplace_back(title, layout);
+        return layout;
+    };
     for (std::size_t field = 0; field < definition_->header.size(); ++field) {
         const HeaderField& described = definition_->header[field];
-        const int line = static_cast<int>(field) / FieldsPerLine;
-        const int column = static_cast<int>(field) % FieldsPerLine * 3;
-        if (described.kind != command::OptionKind::Switch) {
-            auto* caption = new QLabel(qText(described.caption), this);
-            form->addWidget(caption, line, column);
-        }
-        form->addWidget(headerControl(field), line, column + 1);
-        if (!described.note.empty()) form->addWidget(new QLabel(qText(described.note), this), line, column + 2);
+        QGridLayout* group = groupLayout(described.group);
+        const int line = group->rowCount();
+        if (described.kind != command::OptionKind::Switch) group->addWidget(new QLabel(qText(described.caption), this), line, 0);
+        group->addWidget(headerControl(field), line, 1);
+        if (!described.note.empty()) group->addWidget(new QLabel(qText(described.note), this), line, 2);
     }
     QStringList notes;
     for (const std::string& note : definition_->headerNotes) notes << QString::fromStdString(note);
@@ -94,9 +102,10 @@ void TableWindow::buildHeader(QGridLayout* form)
         auto* beside = new QLabel(notes.join(QLatin1Char('\n')), this);
         beside->setObjectName(QStringLiteral("HeaderNotes"));
         beside->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        form->addWidget(beside, 0, FieldsPerLine * 3, -1, 1);
+        QGridLayout* group = groupLayout(definition_->notesGroup);
+        group->addWidget(beside, 0, 3, std::max(group->rowCount(), 1), 1);
     }
-    form->setColumnStretch(FieldsPerLine * 3 + 1, 1);
+    form->addStretch(1);
 }
 
 QWidget* TableWindow::headerControl(std::size_t field)
@@ -126,7 +135,7 @@ QWidget* TableWindow::headerControl(std::size_t field)
     case command::OptionKind::Text:
     case command::OptionKind::Path:
         control.box = new QLineEdit(this);
-        control.box->setMaximumWidth(80);
+        control.box->setFixedWidth(64);
         connect(control.box, &QLineEdit::textEdited, this, [this] { recompute(); emit edited(); });
         widget = control.box;
         break;
@@ -171,7 +180,8 @@ void TableWindow::buildGrid()
         else if (at - inputs.size() < results.size()) heading->setToolTip(qText(results[at - inputs.size()].hint));
         Grid->setHorizontalHeaderItem(column, heading);
     }
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths fitted to the texts when a table is put in, not at every edit:
+    // fitting them scans every row.
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->verticalHeader()->setDefaultSectionSize(22);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -268,6 +278,7 @@ void TableWindow::setInput(const sections::TableInput& input)
     for (int row = 0; row < Grid->rowCount(); ++row) setRowCells(row, input.rows[static_cast<std::size_t>(row)]);
     filling_ = false;
     recompute();
+    Grid->resizeColumnsToContents();
 }
 
 void TableWindow::ensureBlankRows()
@@ -283,8 +294,14 @@ void TableWindow::recompute()
     result_ = definition_->compute(typed);
     filling_ = true;
     ensureBlankRows();
-    showResult(typed);
-    showProblems();
+    {
+        // The grid's view is told once, below, rather than cell by cell: a
+        // table of 2,000 rows changes tens of thousands of cells at an edit.
+        const QSignalBlocker quiet(Grid->model());
+        showResult(typed);
+        showProblems();
+    }
+    Grid->viewport()->update();
     filling_ = false;
     QStringList totals;
     for (const std::string& line : sections::totalLines(result_)) totals << QString::fromStdString(line);

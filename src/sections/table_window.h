@@ -74,7 +74,7 @@ private:
         QWidget* widget = nullptr;  // whichever of the three it is
     };
 
-    void buildHeader(class QGridLayout* form);
+    void buildHeader(class QHBoxLayout* form);
     void buildGrid();
     void buildButtons(class QHBoxLayout* buttons);
     QWidget* headerControl(std::size_t field);

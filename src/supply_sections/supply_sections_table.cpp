@@ -19,18 +19,21 @@ using sections::TableDefinition;
 std::vector<HeaderField> headerFields()
 {
     using command::OptionKind;
+    constexpr std::string_view Pipe = "管道";
+    constexpr std::string_view Inlet = "引入管所需压力";
+    constexpr std::string_view Limits = "流速限值";
     return {
-        {"category", "建筑物类别：", OptionKind::Item, "9", supply::categoryItems(), {}, ""},
-        {"flush-valve", "自闭式大便器冲洗阀", OptionKind::Switch, "no", {}, {}, ""},
-        {"material", "管材", OptionKind::Choice, "Rbjgcs", {}, supply::materialChoices(), ""},
-        {"local-loss", "局部损失占沿程损失(%)", OptionKind::Text, "30", {}, {}, "设计人员取值"},
-        {"elevation", "最不利点高于引入管(m)", OptionKind::Text, "10", {}, {}, ""},
-        {"meter-loss", "水表水头损失(kPa)", OptionKind::Text, "20", {}, {}, ""},
-        {"working-pressure", "最不利点工作压力(kPa)", OptionKind::Text, "100", {}, {}, ""},
-        {"limit-dn20", "流速限值 ≤DN20(m/s)", OptionKind::Text, "1.0", {}, {}, ""},
-        {"limit-dn40", "流速限值 DN25~DN40(m/s)", OptionKind::Text, "1.2", {}, {}, ""},
-        {"limit-dn70", "流速限值 DN50~DN70(m/s)", OptionKind::Text, "1.5", {}, {}, ""},
-        {"limit-dn80", "流速限值 ≥DN80(m/s)", OptionKind::Text, "1.8", {}, {}, ""},
+        {"category", "建筑物类别：", OptionKind::Item, "9", supply::categoryItems(), {}, "", Pipe},
+        {"flush-valve", "自闭式大便器冲洗阀", OptionKind::Switch, "no", {}, {}, "", Pipe},
+        {"material", "管材", OptionKind::Choice, "Rbjgcs", {}, supply::materialChoices(), "", Pipe},
+        {"local-loss", "局部损失占沿程损失(%)", OptionKind::Text, "30", {}, {}, "设计人员取值", Pipe},
+        {"elevation", "最不利点高于引入管(m)", OptionKind::Text, "10", {}, {}, "", Inlet},
+        {"meter-loss", "水表水头损失(kPa)", OptionKind::Text, "20", {}, {}, "", Inlet},
+        {"working-pressure", "最不利点工作压力(kPa)", OptionKind::Text, "100", {}, {}, "", Inlet},
+        {"limit-dn20", "流速限值 ≤DN20(m/s)", OptionKind::Text, "1.0", {}, {}, "", Limits},
+        {"limit-dn40", "流速限值 DN25~DN40(m/s)", OptionKind::Text, "1.2", {}, {}, "", Limits},
+        {"limit-dn70", "流速限值 DN50~DN70(m/s)", OptionKind::Text, "1.5", {}, {}, "", Limits},
+        {"limit-dn80", "流速限值 ≥DN80(m/s)", OptionKind::Text, "1.8", {}, {}, "", Limits},
     };
 }
 
@@ -63,6 +66,7 @@ TableDefinition tableDefinition()
     definition.summary = "给水管段水力计算表: supply pipe sections sized, losses summed into the inlet pressure";
     definition.header = headerFields();
     definition.headerNotes = plasticSizeNotes();
+    definition.notesGroup = "流速限值";
     definition.inputColumns = {
         Column{"name", "管段", "管段名称，如 1-2，从最不利点起依次到引入管"},
         Column{"fixture-units", "当量数N", "管段负担的卫生器具给水当量数"},
