@@ -48,8 +48,8 @@ double slopeReaching(double target, double reference)
 
 class Sizer {
 public:
-    Sizer(const SewerDemand& demand, const SizingRules& rules)
-        : demand_(demand), rules_(rules), reference_(tableAt(ReferenceSlope))
+    Sizer(const SewerDemand& demand, const SewerSizing::Prepared& prepared)
+        : demand_(demand), rules_(prepared.rules), reference_(prepared.reference), prepared_(prepared)
     {
     }
 
@@ -60,17 +60,9 @@ public:
     }
 
 private:
-    // The flattest slope the size allows: its minimum, or steeper where that
-    // is needed for the minimum velocity.
-    double flattestSlope(int size) const
-    {
-        const double forVelocity = slopeReaching(rules_.minVelocity - VelocityShownHalfStep, reference_[size].velocity);
-        return std::max(rules_.minSlope[size], forVelocity);
-    }
-
     double slopeCarryingFlow(int size) const
     {
-        return std::max(flattestSlope(size), slopeReaching(demand_.flow, reference_[size].capacity));
+        return std::max(prepared_.flattest[size], slopeReaching(demand_.flow, reference_[size].capacity));
     }
 
     SewerChoice at(int size, double slope) const { return from(tableAt(slope), size, slope); }
@@ -112,7 +104,7 @@ private:
     SewerChoice sizeAndSlope() const
     {
         for (int size = demand_.smallestSize; size < SewerSizes - 1; ++size) {
-            const SewerChoice choice = at(size, flattestSlope(size));
+            const SewerChoice choice = from(prepared_.atFlattest[size], size, prepared_.flattest[size]);
             if (serves(choice)) return choice;
         }
         const int largest = SewerSizes - 1;
@@ -127,14 +119,27 @@ private:
 
     const SewerDemand& demand_;
     const SizingRules& rules_;
-    const SewerTable reference_;
+    const SewerTable& reference_;
+    const SewerSizing::Prepared& prepared_;
 };
 
 }  // namespace
 
-SewerChoice chooseSewer(const SewerDemand& demand, const SizingRules& rules)
+// The flattest slope each size allows: its minimum, or steeper where that
+// is needed for the minimum velocity; the same for every section.
+SewerSizing::SewerSizing(const SizingRules& rules) : prepared_{rules, tableAt(ReferenceSlope), {}, {}}
 {
-    return Sizer(demand, rules).choose();
+    for (int size = 0; size < SewerSizes; ++size) {
+        const double forVelocity =
+            slopeReaching(rules.minVelocity - VelocityShownHalfStep, prepared_.reference[size].velocity);
+        prepared_.flattest[size] = std::max(rules.minSlope[size], forVelocity);
+        prepared_.atFlattest[size] = tableAt(prepared_.flattest[size]);
+    }
+}
+
+SewerChoice SewerSizing::choose(const SewerDemand& demand) const
+{
+    return Sizer(demand, prepared_).choose();
 }
 
 std::optional<int> sewerSizeIndex(double diameter)

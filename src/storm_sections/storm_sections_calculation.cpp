@@ -35,7 +35,7 @@ class TableCalculation {
 public:
     TableCalculation(const StormSectionsHeader& header, const std::vector<SectionCells>& cells,
                      std::string_view decimalSeparator)
-        : header_(header), rules_{header.minVelocity, header.minSlope}, decimalSeparator_(decimalSeparator)
+        : header_(header), sizing_(SizingRules{header.minVelocity, header.minSlope}), decimalSeparator_(decimalSeparator)
     {
         for (int row = 0; row < int(cells.size()); ++row) {
             if (!isBlankRow(cells[row])) sections_.push_back({row, &cells[row]});
@@ -108,7 +108,7 @@ private:
         accumulateUpstream(section, input, result);
         designFlow(result);
         const int smallest = largestUpstreamSize(section);
-        const SewerChoice choice = chooseSewer({result.flow, input.slope, input.fixedSize, smallest}, rules_);
+        const SewerChoice choice = sizing_.choose({result.flow, input.slope, input.fixedSize, smallest});
         applyChoice(choice, result);
         result.slopeFound = !input.slope;
         if (input.fixedSize && *input.fixedSize < smallest) result.marks.push_back(SectionMark::SmallerThanUpstream);
@@ -207,7 +207,7 @@ private:
     }
 
     const StormSectionsHeader& header_;
-    const SizingRules rules_;
+    const SewerSizing sizing_;
     std::string_view decimalSeparator_;
     std::vector<Section> sections_;
     std::vector<SectionInputOrProblem> inputs_;

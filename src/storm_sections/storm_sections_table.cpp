@@ -15,6 +15,13 @@ namespace {
 
 using sections::TableDefinition;
 
+// The header's boxes: the storm page's rainfall, the design values, and
+// the minimum slopes (the designer's values) in two boxes of four sizes.
+constexpr std::string_view RainfallGroup = "暴雨强度公式";
+constexpr std::string_view DesignGroup = "集水时间、流速与覆土";
+constexpr std::string_view SmallSlopeGroup = "最小坡度 D300~D600";
+constexpr std::string_view LargeSlopeGroup = "最小坡度 D700~D1000";
+
 // The options and captions of the minimum slope of each size.
 constexpr std::array<std::string_view, storm::SewerSizes> MinSlopeOptions{
     "min-slope-300", "min-slope-400", "min-slope-500", "min-slope-600",
@@ -28,21 +35,22 @@ std::vector<sections::HeaderField> headerFields()
     using command::OptionKind;
     const StormSectionsHeader defaults;
     std::vector<sections::HeaderField> fields{
-        {"a1", "A1", OptionKind::Text, "5.838", {}, {}, ""},
-        {"c", "C", OptionKind::Text, "0.745", {}, {}, ""},
-        {"b", "b", OptionKind::Text, "0", {}, {}, ""},
-        {"n", "n", OptionKind::Text, "0.442", {}, {}, ""},
-        {"return-period", "重现期P(年)", OptionKind::Text, "1", {}, {}, ""},
-        {"runoff", "综合径流系数ψ", OptionKind::Text, "0.5", {}, {}, ""},
-        {"inlet-time", "地面集水时间t1(min)", OptionKind::Text, "10", {}, {}, ""},
-        {"flow-time-factor", "管内流行时间系数m", OptionKind::Text, "1", {}, {}, "设计人员取值"},
-        {"min-velocity", "最小设计流速(m/s)", OptionKind::Text, "0.75", {}, {}, ""},
+        {"a1", "A1", OptionKind::Text, "5.838", {}, {}, "", RainfallGroup},
+        {"c", "C", OptionKind::Text, "0.745", {}, {}, "", RainfallGroup},
+        {"b", "b", OptionKind::Text, "0", {}, {}, "", RainfallGroup},
+        {"n", "n", OptionKind::Text, "0.442", {}, {}, "", RainfallGroup},
+        {"return-period", "重现期P(年)", OptionKind::Text, "1", {}, {}, "", RainfallGroup},
+        {"runoff", "综合径流系数ψ", OptionKind::Text, "0.5", {}, {}, "", RainfallGroup},
+        {"inlet-time", "地面集水时间t1(min)", OptionKind::Text, "10", {}, {}, "", DesignGroup},
+        {"flow-time-factor", "管内流行时间系数m", OptionKind::Text, "1", {}, {}, "设计人员取值", DesignGroup},
+        {"min-velocity", "最小设计流速(m/s)", OptionKind::Text, "0.75", {}, {}, "", DesignGroup},
     };
     for (int size = 0; size < storm::SewerSizes; ++size) {
         fields.push_back({MinSlopeOptions[size], MinSlopeCaptions[size], OptionKind::Text,
-                          numeric::fixedText(defaults.minSlope[size], 1, 1), {}, {}, size == 0 ? "设计人员取值" : ""});
+                          numeric::fixedText(defaults.minSlope[size], 1, 1), {}, {}, "",
+                          size < storm::SewerSizes / 2 ? SmallSlopeGroup : LargeSlopeGroup});
     }
-    fields.push_back({"min-cover", "最小覆土深度(m)", OptionKind::Text, "0.7", {}, {}, ""});
+    fields.push_back({"min-cover", "最小覆土深度(m)", OptionKind::Text, "0.7", {}, {}, "", DesignGroup});
     return fields;
 }
 
@@ -64,6 +72,7 @@ TableDefinition tableDefinition()
         "上游管段：不填为上一行；“-”为起端；多个名称以逗号分隔。",
         "管径增大处管顶平接；覆土深度算至管顶内壁，未计管壁厚度。",
     };
+    definition.notesGroup = DesignGroup;
     definition.inputColumns = {
         {"name", "管段", "管段名称，如 1-2，每行不同"},
         {"area", "本段面积(ha)", "本管段新增的汇水面积"},
