@@ -439,7 +439,7 @@ void TestStormSections::headerChecks()
 
 namespace {
 
-const QString ExampleTable = QStringLiteral(HC_TEST_DATA "/../../examples/storm-sections.tsv");
+const QString ExampleTable = QStringLiteral(HC_EXAMPLES "/storm-sections.tsv");
 const QStringList WorkedOptions{"--return-period", "2", "--runoff", "0.6", "--inlet-time", "8"};
 
 sections::SharedDefinition definition()
