@@ -7,8 +7,8 @@
 //   a file, as a process, beside hydrocalc --help.
 //
 //   sections-bench [rows...]              default: 200 2000
-//   sections-bench --screenshot FILE      grabs the supply window with the example table
-//   sections-bench --storm-screenshot FILE  the same of the storm table
+//   sections-bench --screenshot FILE [TABLE.tsv]        grabs the supply window with the example table (or TABLE.tsv)
+//   sections-bench --storm-screenshot FILE [TABLE.tsv]  the same of the storm sewer table
 #include "process_figures.h"
 
 #include "sections/table_text.h"
@@ -147,10 +147,10 @@ void timeTable(const BenchedTable& table, int rows)
                 rows, compute, paste, edit, header, table.command, bench::median(commandTimes), bench::median(helpTimes));
 }
 
-int screenshot(const sections::SharedDefinition& table, const QString& example_, const char* path)
+int screenshot(const sections::SharedDefinition& table, const QString& tableFile, const char* path)
 {
     TableWindow window(table);
-    QFile example(example_);
+    QFile example(tableFile);
     if (!example.open(QIODevice::ReadOnly)) return 1;
     window.pasteText(QString::fromUtf8(example.readAll()));
     window.resize(1180, 560);
@@ -164,10 +164,10 @@ int screenshot(const sections::SharedDefinition& table, const QString& example_,
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc == 3 && std::string(argv[1]) == "--screenshot")
-        return screenshot(supplyTable(), QStringLiteral(EXAMPLE_TABLE), argv[2]);
-    if (argc == 3 && std::string(argv[1]) == "--storm-screenshot")
-        return screenshot(stormTable(), QStringLiteral(STORM_EXAMPLE_TABLE), argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--screenshot")
+        return screenshot(supplyTable(), QString::fromLocal8Bit(argc == 4 ? argv[3] : EXAMPLE_TABLE), argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--storm-screenshot")
+        return screenshot(stormTable(), QString::fromLocal8Bit(argc == 4 ? argv[3] : STORM_EXAMPLE_TABLE), argv[2]);
     std::vector<int> sizes;
     for (int index = 1; index < argc; ++index) sizes.push_back(std::atoi(argv[index]));
     if (sizes.empty()) sizes = {200, 2000};

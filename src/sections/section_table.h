@@ -36,6 +36,7 @@ struct Column {
     std::string_view name;     // for JSON and as an alternative heading in a file: "length"
     std::string_view heading;  // the grid's heading: "管长L(m)"
     std::string_view hint;     // the heading's tooltip: what to type
+    bool inBook = true;        // an input column the book's narrow page can do without: false
 };
 
 // A table's input: the header's values by field and the rows' cells by

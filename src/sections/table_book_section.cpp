@@ -26,14 +26,25 @@ book::Fields headerFields(const TableDefinition& definition, const TableInput& i
     return fields;
 }
 
+// The whole table as the grid shows it, less the input columns the book
+// leaves out.
 book::Table wholeTable(const TableDefinition& definition, const TableInput& input, const TableResult& result)
 {
+    std::vector<bool> shown;
+    for (const Column& column : definition.inputColumns) shown.push_back(column.inBook);
+    const auto kept = [&](std::vector<std::string> cells) {
+        std::vector<std::string> row;
+        for (std::size_t column = 0; column < cells.size(); ++column) {
+            if (column >= shown.size() || shown[column]) row.push_back(std::move(cells[column]));
+        }
+        return row;
+    };
     book::Table table;
     table.caption = std::string(definition.title);
-    table.heading = tableHeadings(definition);
+    table.heading = kept(tableHeadings(definition));
     table.compact = true;
     for (std::size_t row = 0; row < input.rows.size(); ++row)
-        table.rows.push_back(tableRow(definition, input, result, row));
+        table.rows.push_back(kept(tableRow(definition, input, result, row)));
     return table;
 }
 

@@ -6,16 +6,9 @@ namespace sections {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 int columnNamed(const TableDefinition& definition, std::string_view cell)
 {
-    const std::string_view name = trimmed(cell);
+    const std::string_view name = trimmedCell(cell);
     for (std::size_t column = 0; column < definition.inputColumns.size(); ++column) {
         const Column& candidate = definition.inputColumns[column];
         if (!name.empty() && (name == candidate.heading || name == candidate.name)) return static_cast<int>(column);
@@ -37,11 +30,6 @@ std::optional<std::vector<int>> headingColumns(const TableDefinition& definition
     return columns;
 }
 
-bool blankLine(const std::vector<std::string>& line)
-{
-    return std::all_of(line.begin(), line.end(), [](const std::string& cell) { return trimmed(cell).empty(); });
-}
-
 }  // namespace
 
 std::vector<std::vector<std::string>> inputRows(const TableDefinition& definition, std::string_view text)
@@ -59,7 +47,7 @@ std::vector<std::vector<std::string>> inputRows(const TableDefinition& definitio
     }
     std::vector<std::vector<std::string>> rows;
     for (std::size_t line = first; line < lines.size(); ++line) {
-        if (blankLine(lines[line])) continue;
+        if (blankCells(lines[line])) continue;
         std::vector<std::string> row(definition.inputColumns.size());
         for (std::size_t cell = 0; cell < lines[line].size() && cell < columns.size(); ++cell) {
             if (columns[cell] >= 0) row[static_cast<std::size_t>(columns[cell])] = std::move(lines[line][cell]);

@@ -40,12 +40,6 @@ QString qText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool blank(const std::vector<std::string>& cells)
-{
-    return std::all_of(cells.begin(), cells.end(),
-                       [](const std::string& cell) { return cell.find_first_not_of(' ') == std::string::npos; });
-}
-
 }  // namespace
 
 TableWindow::TableWindow(sections::SharedDefinition definition, QWidget* parent)
@@ -262,7 +256,7 @@ sections::TableInput TableWindow::input() const
     sections::TableInput input;
     for (std::size_t field = 0; field < header_.size(); ++field) input.header.push_back(headerValue(field));
     for (int row = 0; row < Grid->rowCount(); ++row) input.rows.push_back(rowCells(row));
-    while (!input.rows.empty() && blank(input.rows.back())) input.rows.pop_back();
+    while (!input.rows.empty() && sections::blankCells(input.rows.back())) input.rows.pop_back();
     input.decimalSeparator = regionalDecimalSeparator().toStdString();
     return input;
 }
@@ -284,7 +278,7 @@ void TableWindow::setInput(const sections::TableInput& input)
 void TableWindow::ensureBlankRows()
 {
     int last = Grid->rowCount();
-    while (last > 0 && blank(rowCells(last - 1))) --last;
+    while (last > 0 && sections::blankCells(rowCells(last - 1))) --last;
     if (Grid->rowCount() < last + BlankRowsBelow) Grid->setRowCount(last + BlankRowsBelow);
 }
 

@@ -1,5 +1,7 @@
 #include "tsv_text.h"
 
+#include <algorithm>
+
 namespace sections {
 
 namespace {
@@ -34,6 +36,18 @@ bool lineEndsAt(std::string_view text, std::size_t at)
 }
 
 }  // namespace
+
+std::string_view trimmedCell(std::string_view cell)
+{
+    const std::size_t first = cell.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return cell.substr(first, cell.find_last_not_of(" \t") - first + 1);
+}
+
+bool blankCells(const std::vector<std::string>& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return trimmedCell(cell).empty(); });
+}
 
 TsvRows readTsv(std::string_view text)
 {

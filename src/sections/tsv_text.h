@@ -16,6 +16,11 @@ using TsvRows = std::vector<std::vector<std::string>>;
 // not a row.
 TsvRows readTsv(std::string_view text);
 
+// A cell without the blanks (and tabs) around it.
+std::string_view trimmedCell(std::string_view cell);
+// Whether every cell of a row holds nothing but blanks: no row at all.
+bool blankCells(const std::vector<std::string>& cells);
+
 // The rows as text, each line ended by a line feed; a cell that holds a
 // tab, a line break or a quote is quoted, so that it reads back as it was.
 std::string writeTsv(const TsvRows& rows);

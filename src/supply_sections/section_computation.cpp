@@ -2,6 +2,8 @@
 
 #include "section_sizing.h"
 
+#include "sections/tsv_text.h"
+
 #include "book/core/formula_text.h"
 #include "numeric/checked_math.h"
 #include "numeric/faults.h"
@@ -63,13 +65,6 @@ struct CellProblem {
     std::string reason;
 };
 
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string decimals(Real value, int count)
 {
     return numeric::fixedText(value, 1, count);
@@ -125,18 +120,13 @@ std::variant<Header, std::string> readHeader(const TableInput& input, const sect
 
 // ---- A row ----
 
-bool blankRow(const std::vector<std::string>& cells)
-{
-    return std::all_of(cells.begin(), cells.end(), [](const std::string& cell) { return trimmed(cell).empty(); });
-}
-
 // A cell's number: nothing for a blank cell; a text that is not a number,
 // or a negative number, is the row's problem.
 std::optional<double> cellNumber(const std::vector<std::string>& cells, InputColumn column,
                                  std::string_view decimalSeparator)
 {
     const std::string& text = cells[static_cast<std::size_t>(column)];
-    if (trimmed(text).empty()) return std::nullopt;
+    if (sections::trimmedCell(text).empty()) return std::nullopt;
     const std::optional<double> number = numeric::guardedTextToFloat(text, decimalSeparator);
     if (!number) throw CellProblem{column, "不是数字“" + text + "”"};
     if (*number < 0) throw CellProblem{column, "不能为负数"};
@@ -156,6 +146,9 @@ double sectionFlow(const std::vector<std::string>& cells, const Header& header, 
         if (!figures.fixtureUnits) throw CellProblem{FixtureUnitsColumn, "缺少当量数或流量"};
         if (*figures.fixtureUnits == 0) throw CellProblem{FixtureUnitsColumn, "零当量不用计算"};
         const auto designFlow = supply::SupplyDesignFlow(*figures.fixtureUnits, header.category, header.flushValve);
+        // Zero fixture units are refused above and the category is checked
+        // with the header, so the formula gives a flow.
+        if (!std::holds_alternative<double>(designFlow)) throw CellProblem{FixtureUnitsColumn, "零当量不用计算"};
         flow = std::get<double>(designFlow);
         flowColumn = FixtureUnitsColumn;
     }
@@ -182,7 +175,7 @@ void fixSize(const Header& header, int size, SectionFigures& figures)
     figures.size = size;
     figures.hydraulics = supply::SupplyHydraulicTableRow(figures.flow, *header.material, size);
     figures.limit = velocityLimit(header.limits, nominalSize(figures.hydraulics.sizeLabel));
-    if (figures.hydraulics.velocity > figures.limit) figures.mark = "指定管径流速超限";
+    figures.mark = figures.hydraulics.velocity > figures.limit ? "指定管径，流速超限" : "指定管径";
 }
 
 std::string sizeChoices(const supply::SupplyPipeMaterial& material)
@@ -195,13 +188,13 @@ std::string sizeChoices(const supply::SupplyPipeMaterial& material)
 SectionFigures sectionFigures(const std::vector<std::string>& cells, const Header& header,
                               std::string_view decimalSeparator)
 {
-    if (trimmed(cells[NameColumn]).empty()) throw CellProblem{NameColumn, "缺少管段名称"};
+    if (sections::trimmedCell(cells[NameColumn]).empty()) throw CellProblem{NameColumn, "缺少管段名称"};
     SectionFigures figures;
     figures.flow = sectionFlow(cells, header, decimalSeparator, figures);
     const std::optional<double> length = cellNumber(cells, LengthColumn, decimalSeparator);
     if (!length) throw CellProblem{LengthColumn, "缺少管长"};
     figures.length = *length;
-    if (trimmed(cells[SizeColumn]).empty()) {
+    if (sections::trimmedCell(cells[SizeColumn]).empty()) {
         chooseSize(header, figures);
     } else if (const std::optional<int> size = sizeLabelled(*header.material, cells[SizeColumn])) {
         fixSize(header, *size, figures);
@@ -322,7 +315,8 @@ std::vector<Total> totals(const Header& header, const std::vector<double>& losse
     }
     path.value = numeric::toDouble(pathLoss);
     path.text = decimals(pathLoss, 3) + " kPa";
-    path.substituted = "H2 = " + (terms.empty() ? std::string("0") : terms) + " = " + path.text;
+    // A sum of one term (or none) is its result.
+    path.substituted = "H2 = " + (losses.size() > 1 ? terms + " = " : std::string()) + path.text;
 
     const Real elevationHead = KilopascalsPerMetre * header.elevation;
     const Real inlet = elevationHead + pathLoss + header.meterLoss + header.workingPressure;
@@ -368,7 +362,7 @@ TableResult computeSupplySections(const TableInput& input)
     for (std::size_t index = 0; index < input.rows.size(); ++index) {
         std::vector<std::string> cells = input.rows[index];
         cells.resize(definition.inputColumns.size());
-        if (blankRow(cells)) continue;
+        if (sections::blankCells(cells)) continue;
         try {
             const SectionFigures figures = sectionFigures(cells, header, input.decimalSeparator);
             runningLoss += figures.loss;

@@ -1,5 +1,7 @@
 #include "section_sizing.h"
 
+#include "sections/tsv_text.h"
+
 #include <cctype>
 #include <charconv>
 
@@ -15,13 +17,6 @@ bool sameLabel(std::string_view a, std::string_view b)
             return false;
     }
     return true;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ double velocityLimit(const VelocityLimits& limits, int nominal)
 
 std::optional<int> sizeLabelled(const supply::SupplyPipeMaterial& material, std::string_view label)
 {
-    const std::string_view wanted = trimmed(label);
+    const std::string_view wanted = sections::trimmedCell(label);
     for (int size = 0; size < supply::SizesPerMaterial; ++size) {
         if (sameLabel(material.SizeLabels[static_cast<std::size_t>(size)], wanted)) return size;
     }

@@ -70,9 +70,11 @@ TableDefinition tableDefinition()
     definition.inputColumns = {
         Column{"name", "管段", "管段名称，如 1-2，从最不利点起依次到引入管"},
         Column{"fixture-units", "当量数N", "管段负担的卫生器具给水当量数"},
-        Column{"flow", "流量(L/s)", "直接给定的设计流量；填写时不按当量数计算"},
+        // The book shows the flow used and the size in the computed columns,
+        // a fixed size marked, so these two stay out of its narrow page.
+        Column{"flow", "流量(L/s)", "直接给定的设计流量；填写时不按当量数计算", false},
         Column{"length", "管长L(m)", "管段长度"},
-        Column{"size", "指定管径", "可不填；填写管材的管径（如 DN50、de63）则不自动选管径"},
+        Column{"size", "指定管径", "可不填；填写管材的管径（如 DN50、de63）则不自动选管径", false},
     };
     definition.resultColumns = {
         Column{"flowResult", "q(L/s)", "设计秒流量"},
@@ -80,10 +82,10 @@ TableDefinition tableDefinition()
         Column{"velocity", "v(m/s)", "流速"},
         Column{"velocityLimit", "限值(m/s)", "该管径的流速限值"},
         Column{"gradient", "i(Pa/m)", "水力坡降"},
-        Column{"frictionLoss", "沿程hf(kPa)", "沿程损失 i·L"},
-        Column{"localLoss", "局部hj(kPa)", "局部损失"},
-        Column{"loss", "管段h(kPa)", "管段损失 hf+hj"},
-        Column{"runningLoss", "累计Σh(kPa)", "从最不利点起的累计损失"},
+        Column{"frictionLoss", "hf(kPa)", "沿程水头损失 i·L"},
+        Column{"localLoss", "hj(kPa)", "局部水头损失"},
+        Column{"loss", "h(kPa)", "管段水头损失 hf+hj"},
+        Column{"runningLoss", "Σh(kPa)", "从最不利点起的累计水头损失"},
     };
     definition.compute = &computeSupplySections;
     definition.keyResult = [](const sections::TableResult& result) {

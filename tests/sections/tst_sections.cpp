@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -168,7 +170,7 @@ void TestSections::workedTableEverywhereAlike()
         "0.50\tDN25\t1.11\t1.20\t640.27\t1.601\t0.480\t2.081\t2.081\t",
         "1.00\tDN32\t1.18\t1.20\t492.88\t1.479\t0.444\t1.922\t4.003\t",
         "1.50\tDN50\t0.76\t1.50\t135.21\t0.406\t0.122\t0.527\t4.530\t",
-        "2.00\tDN32\t2.37\t1.20\t1685.65\t10.114\t3.034\t13.148\t17.678\t指定管径流速超限",
+        "2.00\tDN32\t2.37\t1.20\t1685.65\t10.114\t3.034\t13.148\t17.678\t指定管径，流速超限",
         "3.00\tDN70\t0.90\t1.50\t132.16\t1.057\t0.317\t1.374\t19.053\t",
         "3.20\tDN70\t0.96\t1.50\t148.19\t1.778\t0.533\t2.312\t21.365\t",
     };
@@ -212,9 +214,14 @@ void TestSections::workedTableEverywhereAlike()
         std::vector<std::string> formulas;
         for (const book::Block& block : section.blocks) {
             if (const auto* shown = std::get_if<book::Table>(&block)) {
-                book::TableRows rows = shown->rows;
+                // The book leaves out the flow and the size typed, which the
+                // computed columns show.
                 TsvRows held{shown->heading};
-                rows.forEach([&](const book::TableRows::Row& row) { held.push_back(row); });
+                shown->rows.forEach([&](const book::TableRows::Row& row) {
+                    held.push_back(row);
+                    held.back().insert(held.back().begin() + 2, "");
+                    held.back().insert(held.back().begin() + 4, "");
+                });
                 QCOMPARE(computedLines(held), expected);
             }
             if (const auto* formula = std::get_if<book::Formula>(&block)) formulas.push_back(formula->title + " " + formula->substituted);
@@ -223,6 +230,23 @@ void TestSections::workedTableEverywhereAlike()
         QCOMPARE(QString::fromStdString(formulas.back()), totals[2]);
     }
     QVERIFY(found);
+    // Its PDF, where all fifteen columns must fit the page's width.
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QTemporaryDir folder;
+        const QString pdf = qEnvironmentVariableIsSet("HC_KEEP_BOOK") ? qEnvironmentVariable("HC_KEEP_BOOK")
+                                                                      : folder.filePath("book.pdf");
+        QVERIFY(window.exportBook(pdf, {"supply-sections"}));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        // Each row's figures on one line: no column so narrow that a number breaks.
+        for (const QString& line : expected) {
+            const QString figures = line.section('\t', 0, 8).replace('\t', ' ');
+            QVERIFY2(shown.contains(figures), qPrintable(figures));
+        }
+        QVERIFY(shown.contains("241.365 kPa"));
+    }
     const Run html = hydrocalc({"book", "--sections", "supply-sections", "--supply-sections", WorkedTable});
     QCOMPARE(html.status, 0);
     for (const QString& line : expected) QVERIFY2(html.out.contains(line.section('\t', 0, 1).replace('\t', "</td><td>")), qPrintable(line));
