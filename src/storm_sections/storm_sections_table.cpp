@@ -82,7 +82,7 @@ TableDefinition tableDefinition()
         {"size", "指定管径(mm)", "可不填：300~1000，每100一档；填写则不自动选管径"},
         {"ground-upper", "地面标高起点(m)", "可不填"},
         {"ground-lower", "地面标高终点(m)", "可不填"},
-        {"invert-upper", "起点管内底(m)", "起端管段填写；其余不填时由上游管段推算"},
+        {"invert-upper", "起点管内底(m)", "起端管段填写；其余不填时由上游管段推算", false},
     };
     definition.resultColumns = {
         {"areaTotal", "F(ha)", "累计汇水面积"},

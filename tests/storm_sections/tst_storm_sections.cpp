@@ -520,7 +520,10 @@ void TestStormSections::windowHydrocalcAndBookAgree()
     }
 
     QCOMPARE(printed, grid);
-    QCOMPARE(booked, grid);
+    // The book leaves out the typed upper invert: its computed column shows it.
+    TextRows gridLessInvert = grid;
+    for (QStringList& cells : gridLessInvert) cells.removeAt(int(storm_sections::Column::UpperInvert));
+    QCOMPARE(booked, gridLessInvert);
     const int firstResult = storm_sections::InputColumns;
     for (std::size_t row = 0; row < WorkedFigures.size(); ++row) {
         const WorkedRow& worked = WorkedFigures[row];
