@@ -43,7 +43,7 @@ static_assert(inCodeOrder());
 
 void refuse(command::Outcome& outcome, StormRefusal refusal)
 {
-    outcome.message(std::string(Messages[static_cast<std::size_t>(refusal)].second));
+    outcome.message(std::string(refusalMessage(refusal)));
 }
 
 // Every box of the page is read guarded: a text that is not a number is
@@ -100,6 +100,11 @@ void computeSewerTable(const StormSewerInput& input, command::Outcome& outcome)
 }
 
 }  // namespace
+
+std::string_view refusalMessage(StormRefusal refusal)
+{
+    return Messages[static_cast<std::size_t>(refusal)].second;
+}
 
 command::Outcome StormRainfallCommand(const StormRainfallInput& input)
 {

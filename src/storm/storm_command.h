@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storm_refusal.h"
+
 #include "command/outcome.h"
 
 #include <array>
@@ -14,6 +16,9 @@ namespace storm {
 // quantities down column 0 and the diameters along row 0.
 inline constexpr std::array<std::string_view, 3> SewerRowHeadings{"管径(mm)", "流量(l/s)", "流速(m/s)"};
 inline constexpr std::array<std::string_view, 8> SewerDiameters{"300", "400", "500", "600", "700", "800", "900", "1000"};
+
+// The information box's text of each refusal ("A1不能小于等于0", ...).
+std::string_view refusalMessage(StormRefusal refusal);
 
 // What the boxes of the rainfall group hold when its button is pressed, as
 // typed; the defaults are the texts the window is created with.

@@ -305,6 +305,7 @@ void TestHydrocalc::helpTextsAsBefore_data()
     QTest::newRow("sewer") << QStringList{"sewer", "--help"} << "help_sewer.txt";
     QTest::newRow("sprinkler") << QStringList{"sprinkler", "--help"} << "help_sprinkler.txt";
     QTest::newRow("supply-sections") << QStringList{"supply-sections", "--help"} << "help_supply_sections.txt";
+    QTest::newRow("storm-sections") << QStringList{"storm-sections", "--help"} << "help_storm_sections.txt";
     QTest::newRow("sprinkler, short options run together") << QStringList{"sprinkler", "-ho", "x"} << "help_sprinkler.txt";
 }
 
