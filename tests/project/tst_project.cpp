@@ -393,8 +393,11 @@ void TestProject::bookOfAProjectRefused_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("the book over the project") << QStringList{"--project", "p.hcproj", "-o", "p.hcproj"} << 64
                                                << "--output: 'p.hcproj' is the file of --project";
+#ifndef Q_OS_WIN
+    // On Windows QFile::link makes a shortcut file, which is not the project.
     QTest::newRow("the book over a link to the project")
         << QStringList{"--project", "p.hcproj", "-o", "link.html"} << 64 << "--output: 'link.html' is the file of --project";
+#endif
     QTest::newRow("a page's option beside it") << QStringList{"--project", "p.hcproj", "--supply-flow", "3", "-o", "b.html"}
                                                << 64 << "--supply-flow: --project gives the book's calculations";
     QTest::newRow("sections beside it") << QStringList{"--project", "p.hcproj", "--sections", "supply", "-o", "b.html"}
