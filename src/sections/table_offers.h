@@ -19,10 +19,12 @@ namespace sections {
 
 using DefinitionFunction = TableDefinition (*)();
 
+// The table's description, made once: the lists ask for it per calculation.
 template <DefinitionFunction definition>
 SharedDefinition sharedDefinition()
 {
-    return std::make_shared<const TableDefinition>(definition());
+    static const SharedDefinition shared = std::make_shared<const TableDefinition>(definition());
+    return shared;
 }
 
 template <DefinitionFunction definition>
@@ -48,7 +50,7 @@ book::OfferedCalculations bookOffersOf()
 template <DefinitionFunction definition>
 std::string_view tableKey()
 {
-    return definition().key;
+    return sharedDefinition<definition>()->key;
 }
 
 // The book of a table kept in a project: its rows computed afresh, as a
