@@ -33,13 +33,15 @@ int runProgram(QApplication& application, const std::function<void(TForm1&)>& be
 // takes its parent's, and the platform's face would be loaded for that
 // alone, about a millisecond before the first paint. The menus' popups, the
 // boxes and the other windows keep the platform's font, put back as soon as
-// the window is built.
+// the window is built. QGuiApplication's own setter leaves the fonts the
+// platform gives single kinds of control (menus, message boxes) as they
+// are; QApplication's would drop them.
 std::unique_ptr<TForm1> buildMainWindow(WindowServices* services)
 {
-    const QFont platformFont = QApplication::font();
-    QApplication::setFont(form::windowFont());
+    const QFont platformFont = QGuiApplication::font();
+    QGuiApplication::setFont(form::windowFont());
     auto window = std::make_unique<TForm1>(services, nullptr, TForm1::PageBuilding::FirstPageFirst);
-    QApplication::setFont(platformFont);
+    QGuiApplication::setFont(platformFont);
     return window;
 }
 

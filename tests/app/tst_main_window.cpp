@@ -434,9 +434,14 @@ void TestMainWindow::opensTheExamples()
 void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
 {
     const QFont platformFont = QApplication::font();
+    // A font the platform gives one kind of control only.
+    QFont kindFont = platformFont;
+    kindFont.setPointSize(platformFont.pointSize() + 3);
+    QApplication::setFont(kindFont, "HcOneKindOfControl");
     ScriptedServices services;
     const std::unique_ptr<TForm1> window = buildMainWindow(&services);
     QCOMPARE(QApplication::font(), platformFont);
+    QCOMPARE(QApplication::font("HcOneKindOfControl"), kindFont);
     // The menus' popups hear of the application's font as the event loop starts.
     QCoreApplication::sendPostedEvents();
     const TForm1 builtPlainly(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
