@@ -1,0 +1,140 @@
+// The solver's figures formed without logarithms against the formulas
+// through logarithms: the same double, or the same fault, wherever the fast
+// way is taken and wherever it must give way to the general one.
+#include "sprinkler/core/hydraulic_solver.h"
+
+#include "numeric/checked_math.h"
+#include "numeric/faults.h"
+#include "supply/pipe_catalogue.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+using numeric::Real;
+using sprinkler::AssumedPressure;
+
+namespace {
+
+// The calculation diameter in metres raised to 5.3, as the solver forms it
+// for a nominal size; 0 stands for a power of zero, which no size gives.
+Real diameterPowerOf(int nominalDiameter)
+{
+    if (nominalDiameter == 0) return 0;
+    return numeric::expLnPower(static_cast<Real>(supply::SteelCalcDiameter(nominalDiameter)) / 1000, 5.3L);
+}
+
+// The coefficient as the first pass defines it, every step through the
+// checked operations and the gradient through logarithms.
+double coefficientThroughLogarithms(Real q, Real diameterPower, double totalLength)
+{
+    const Real loss = numeric::checkedMul(sprinkler::HydraulicGradient(q, diameterPower), totalLength);
+    return numeric::toDouble(numeric::checkedDiv(q, numeric::checkedSqrt(AssumedPressure + loss)));
+}
+
+// The double, or the fault as its kind.
+template <class Formula>
+std::pair<double, int> outcome(Formula formula)
+{
+    try {
+        return {formula(), -1};
+    } catch (const numeric::FloatFault& fault) {
+        return {0, static_cast<int>(fault.kind())};
+    }
+}
+
+QString describe(const std::pair<double, int>& result)
+{
+    return QStringLiteral("%1 (fault %2)").arg(result.first, 0, 'g', 17).arg(result.second);
+}
+
+}  // namespace
+
+class TestHydraulicSolver : public QObject {
+    Q_OBJECT
+private slots:
+    void formsCoefficientAsThroughLogarithms_data();
+    void formsCoefficientAsThroughLogarithms();
+    void formsCoefficientAsThroughLogarithmsOverFlows();
+};
+
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
+{
+    QTest::addColumn<double>("q");
+    QTest::addColumn<int>("nominalDiameter");
+    QTest::addColumn<double>("totalLength");
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("usual flow and length") << 1.33 << 25 << 3.5;
+    QTest::newRow("riser flow in a large main") << 42.7 << 150 << 12.25;
+    QTest::newRow("no length") << 1.33 << 25 << 0.0;
+    QTest::newRow("negative length, the pressure stays above zero") << 1.33 << 25 << -1.0;
+    QTest::newRow("negative length takes the pressure below zero") << 1.33 << 25 << -1e6;
+    QTest::newRow("length beyond the square's range") << 1.33 << 25 << 1e301;
+    QTest::newRow("largest length") << 1.33 << 25 << std::numeric_limits<double>::max();
+    QTest::newRow("infinite length") << 1.33 << 25 << infinity;
+    QTest::newRow("flow of zero") << 0.0 << 25 << 3.5;
+    QTest::newRow("negative flow") << -1.0 << 25 << 3.5;
+    QTest::newRow("denormal flow") << 1e-310 << 25 << 3.5;
+    QTest::newRow("flow below the square's range") << 1e-28 << 25 << 3.5;
+    QTest::newRow("smallest flow of the square's range") << 1e-27 << 25 << 3.5;
+    QTest::newRow("largest flow of the square's range") << 1e33 << 25 << 3.5;
+    QTest::newRow("flow above the square's range") << 1e34 << 25 << 3.5;
+    QTest::newRow("flow whose square overflows the double") << 1e200 << 25 << 3.5;
+    QTest::newRow("size outside the steel table") << 1.33 << 7000 << 3.5;
+    QTest::newRow("smallest size") << 1.33 << 1 << 3.5;
+    QTest::newRow("diameter power of zero") << 1.33 << 0 << 3.5;
+    QTest::newRow("diameter power of zero, no length") << 1.33 << 0 << 0.0;
+    QTest::newRow("coefficient a power of two") << std::sqrt(10.0) << 25 << 0.0;
+}
+
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithms()
+{
+    QFETCH(double, q);
+    QFETCH(int, nominalDiameter);
+    QFETCH(double, totalLength);
+    const Real power = diameterPowerOf(nominalDiameter);
+    const auto expected = outcome([&] { return coefficientThroughLogarithms(q, power, totalLength); });
+    const auto formed = outcome([&] { return sprinkler::CharacteristicCoefficient(q, power, totalLength); });
+    QCOMPARE(describe(formed), describe(expected));
+}
+
+// Flows of every magnitude a network has, with the full extended precision
+// the first pass's sums give them, over the sizes of the steel table and odd
+// ones: about one in ten lies so near the midway point between two doubles
+// that the general way decides.
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithmsOverFlows()
+{
+    std::vector<Real> powers;
+    for (const int size : {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 1, 3, 7000, 123456})
+        powers.push_back(diameterPowerOf(size));
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_real_distribution<double> usual(0.05, 200);
+    std::uniform_real_distribution<double> length(0, 60);
+    for (int i = 0; i < 40'000; ++i) {
+        // A sum of a flow and a third of another, as the pass's sums have
+        // bits beyond the double's.
+        const Real flows[] = {std::pow(10.0, exponent(random)) + static_cast<Real>(usual(random)) / 3e6L,
+                              usual(random) + static_cast<Real>(usual(random)) / 3};
+        const double totalLength = i % 8 == 0 ? 0.0 : length(random);
+        for (const Real power : powers) {
+            for (const Real q : flows) {
+                const auto expected = outcome([&] { return coefficientThroughLogarithms(q, power, totalLength); });
+                const auto formed = outcome([&] { return sprinkler::CharacteristicCoefficient(q, power, totalLength); });
+                if (formed != expected)
+                    QFAIL(qPrintable(QStringLiteral("q %1, length %2: %3, not %4")
+                                         .arg(static_cast<double>(q), 0, 'g', 17)
+                                         .arg(totalLength, 0, 'g', 17)
+                                         .arg(describe(formed), describe(expected))));
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestHydraulicSolver)
+#include "tst_hydraulic_solver.moc"
