@@ -96,17 +96,22 @@ namespace {
 // How far apart, in units in the last place of the extended gradient, the
 // gradient through logarithms and the gradient through the square's product
 // may lie, for a flow ratio x = q/1000 in [2^e, 2^(e+1)). The run-time
-// library's logarithm and exponential are each good to an ulp. An ulp of
-// ln x, doubled, is an error of the exponent 2 ln x of |2 ln x| 2^-63 at
-// most, and so a relative error of the power as large, where |2 ln x| <=
-// 1.4 (|e| + 1): up to 2.8 (|e| + 1) units of the gradient's place, and two
-// more for the exponential itself. The roundings add a unit each at most:
-// of q/1000 (twice, in the power), the constant and the division in the one
-// way, of the square, the two of the factor and the product in the other.
-// The margin is three times the sum.
+// library's logarithm and exponential are each good to an ulp. Where
+// |ln x| < 2^k, an ulp of ln x is 2^(k-64) at most; doubled, it is an error
+// of the exponent 2 ln x of 2^(k-63), and so a relative error of the power
+// as large: 2^(k+1) units of the gradient's place, and two more for the
+// exponential itself. |ln x| <= ln 2 (|e| + 1) gives k. The roundings add a
+// unit each at most: of q/1000 (twice, in the power), the constant and the
+// division in the one way, of the square, the two of the factor and the
+// product in the other. The margin is three times the sum.
 Real gradientMargin(int binaryExponent)
 {
-    return static_cast<Real>(9 * (std::abs(binaryExponent) + 1) + 30);
+    // ln 2 taken as 0.6932, above it; the bound is below the next whole
+    // number, so 2^k is the power of two above its whole part.
+    const auto lnBound = static_cast<unsigned>((std::abs(binaryExponent) + 1) * 6932 / 10000);
+    // At least eight, so that the coefficient's margin below holds too.
+    const int logarithmUnits = std::max(8, 2 << std::bit_width(lnBound));
+    return static_cast<Real>(3 * (logarithmUnits + 2 + 8));
 }
 
 // The larger in magnitude of the two binary exponents the flow ratio
