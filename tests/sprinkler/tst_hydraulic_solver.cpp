@@ -4,6 +4,7 @@
 #include "sprinkler/core/hydraulic_solver.h"
 
 #include "numeric/checked_math.h"
+#include "sprinkler/core/network_model.h"
 #include "numeric/faults.h"
 #include "supply/pipe_catalogue.h"
 
@@ -60,6 +61,8 @@ private slots:
     void formsCoefficientAsThroughLogarithms_data();
     void formsCoefficientAsThroughLogarithms();
     void formsCoefficientAsThroughLogarithmsOverFlows();
+    void scalesOrFaultsAsStepByStep_data();
+    void scalesOrFaultsAsStepByStep();
 };
 
 void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
@@ -133,6 +136,75 @@ void TestHydraulicSolver::formsCoefficientAsThroughLogarithmsOverFlows()
                                          .arg(describe(formed), describe(expected))));
             }
         }
+    }
+}
+
+// The six figures the scaling multiplies, in the order it scales them.
+constexpr double sprinkler::Tjd::*ScaledFigures[] = {
+    &sprinkler::Tjd::StartPressure, &sprinkler::Tjd::Gradient, &sprinkler::Tjd::Loss,
+    &sprinkler::Tjd::NodeFlow,      &sprinkler::Tjd::PipeFlow, &sprinkler::Tjd::Velocity,
+};
+
+void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
+{
+    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("scaleFactor");
+
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("usual figures") << 0 << 12.5 << 1.3;
+    QTest::newRow("pressure that overflows") << 0 << largest << 1.5;
+    QTest::newRow("gradient that overflows") << 1 << largest << 1.5;
+    QTest::newRow("loss that overflows") << 2 << largest << 1.5;
+    QTest::newRow("node flow that overflows by the root") << 3 << largest << 4.0;
+    QTest::newRow("pipe flow that overflows by the root") << 4 << largest << 4.0;
+    QTest::newRow("velocity that overflows by the root") << 5 << largest << 4.0;
+    QTest::newRow("largest figure that stays") << 5 << largest << 1.0;
+    QTest::newRow("figure that rounds down to the largest") << 0 << largest << 1.0 + 0x1p-60;
+    QTest::newRow("infinite figure") << 1 << std::numeric_limits<double>::infinity() << 1.0;
+    QTest::newRow("figure not a number") << 2 << std::numeric_limits<double>::quiet_NaN() << 1.0;
+    QTest::newRow("tiny figure that underflows silently") << 0 << 1e-300 << 1e-20;
+}
+
+// Scaling a three-segment line with one odd figure in the middle segment
+// gives what the checked steps give, one product after another: the same
+// figures, or the same fault with the segments before it scaled.
+void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
+{
+    QFETCH(int, figure);
+    QFETCH(double, value);
+    QFETCH(double, scaleFactor);
+    sprinkler::Line line(3);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        int n = 1;
+        for (const auto field : ScaledFigures) line[i].*field = 0.25 * n++ + static_cast<double>(i);
+    }
+    line[1].*ScaledFigures[figure] = value;
+
+    std::vector<std::vector<double>> expected;
+    int expectedFault = -1;
+    try {
+        const Real c = scaleFactor;
+        const Real rootC = numeric::checkedSqrt(scaleFactor);
+        for (const sprinkler::Tjd& segment : line) {
+            std::vector<double> figures;
+            for (int i = 0; i < 6; ++i) figures.push_back(numeric::toDouble(segment.*ScaledFigures[i] * (i < 3 ? c : rootC)));
+            expected.push_back(figures);
+        }
+    } catch (const numeric::FloatFault& fault) {
+        expectedFault = static_cast<int>(fault.kind());
+    }
+
+    int fault = -1;
+    try {
+        sprinkler::ScaleSolution(line, scaleFactor);
+    } catch (const numeric::FloatFault& thrown) {
+        fault = static_cast<int>(thrown.kind());
+    }
+    QCOMPARE(fault, expectedFault);
+    // Scaled up to the fault, or all of them.
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        for (int f = 0; f < 6; ++f) QCOMPARE(line[i].*ScaledFigures[f], expected[i][f]);
     }
 }
 

@@ -349,8 +349,12 @@ struct PressurePass : WalkVisitor {
     }
 };
 
-// Each product is narrowed by toDouble, which tests it for the faults of the
-// product as well (not-a-number, infinity) before the narrowing's overflow.
+// The fields are finite and c and its root positive where the passes before
+// succeed, so a product can only overflow the double. A segment's six
+// products are narrowed first and tested together: where one is not finite,
+// the segment is scaled again step by step, each product narrowed by toDouble
+// (which tests it for not-a-number and infinity before the narrowing's
+// overflow), so that the fault is the one the steps find.
 struct ScalePass : WalkVisitor {
     Real c;
     Real rootC;
@@ -359,13 +363,34 @@ struct ScalePass : WalkVisitor {
     bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
     {
         current = &segment;
+        const double startPressure = static_cast<double>(segment.StartPressure * c);
+        const double gradient = static_cast<double>(segment.Gradient * c);
+        const double loss = static_cast<double>(segment.Loss * c);
+        const double nodeFlow = static_cast<double>(segment.NodeFlow * rootC);
+        const double pipeFlow = static_cast<double>(segment.PipeFlow * rootC);
+        const double velocity = static_cast<double>(segment.Velocity * rootC);
+        if (!(std::isfinite(startPressure) && std::isfinite(gradient) && std::isfinite(loss) &&
+              std::isfinite(nodeFlow) && std::isfinite(pipeFlow) && std::isfinite(velocity))) [[unlikely]] {
+            scaleStepByStep(segment);
+            return true;
+        }
+        segment.StartPressure = startPressure;
+        segment.Gradient = gradient;
+        segment.Loss = loss;
+        segment.NodeFlow = nodeFlow;
+        segment.PipeFlow = pipeFlow;
+        segment.Velocity = velocity;
+        return true;
+    }
+
+    void scaleStepByStep(Tjd& segment) const
+    {
         segment.StartPressure = toDouble(segment.StartPressure * c);
         segment.Gradient = toDouble(segment.Gradient * c);
         segment.Loss = toDouble(segment.Loss * c);
         segment.NodeFlow = toDouble(segment.NodeFlow * rootC);
         segment.PipeFlow = toDouble(segment.PipeFlow * rootC);
         segment.Velocity = toDouble(segment.Velocity * rootC);
-        return true;
     }
 };
 
