@@ -3,6 +3,8 @@
 // way is taken and wherever it must give way to the general one.
 #include "sprinkler/core/hydraulic_solver.h"
 
+#include "sprinkler/core/data_file_reader.h"
+
 #include "numeric/checked_math.h"
 #include "sprinkler/core/network_model.h"
 #include "numeric/faults.h"
@@ -61,6 +63,8 @@ private slots:
     void formsCoefficientAsThroughLogarithms_data();
     void formsCoefficientAsThroughLogarithms();
     void formsCoefficientAsThroughLogarithmsOverFlows();
+    void solvesOrFaultsAtTheSameSegment_data();
+    void solvesOrFaultsAtTheSameSegment();
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
 };
@@ -137,6 +141,76 @@ void TestHydraulicSolver::formsCoefficientAsThroughLogarithmsOverFlows()
             }
         }
     }
+}
+
+void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("usual network")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 80 25 3 1 5 0 15 2 0 2\r\n")
+        << "solved: node 4, flow 3.6655174433436635, pressure 59.361546198620971";
+    QTest::newRow("sprinkler coefficient whose flow overflows")
+        << QByteArray("10 160\r\n1 80 25 3 0 2 1e200 25 3 0 3\r\n")
+        << "division by zero, out of range, segment 1>2";
+    QTest::newRow("flow of the whole network overflows")
+        << QByteArray("10 160\r\n1 1e300 25 3.5 1.2 2 0 25 3 0 3\r\n")
+        << "division by zero, out of range, segment none";
+    QTest::newRow("length whose loss overflows")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 1e306 0 3\r\n")
+        << "division by zero, out of range, segment 1>2";
+    QTest::newRow("length of a branch line whose loss overflows")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 80 25 3 1 5 0 15 1e306 0 2\r\n")
+        << "division by zero, out of range, segment 4>5";
+    QTest::newRow("first segment's length far beyond")
+        << QByteArray("10 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 3.5903716455115652e-142, pressure 56294995342131200";
+    QTest::newRow("branch line of two segments far beyond: the loss takes the pressure below zero")
+        << QByteArray("10 160\r\n1 80 25 3 0 2 0 25 3 0 3\r\n4 80 25 1e300 0 5 80 25 1e300 0 2\r\n")
+        << "invalid operation, negative pressure, segment 4>5";
+    QTest::newRow("length far beyond, large required pressure")
+        << QByteArray("1e100 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 1.0856882027505041e-92, pressure 5.1475575894680288e+115";
+    QTest::newRow("length far beyond, larger required pressure")
+        << QByteArray("1e150 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "division by zero, out of range, segment none";
+    QTest::newRow("required pressure near the top of the range")
+        << QByteArray("1e300 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 4.2163702135578388e+149, pressure 1.5978044932518637e+300";
+    QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n")
+        << "invalid operation, required pressure, segment none";
+    QTest::newRow("tiny sprinkler coefficient on a branch line")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 1e-300 25 3 1 5 0 15 1 0 2\r\n")
+        << "solved: node 1, flow 1.3333333333333333, pressure 15.978044932518635";
+}
+
+// Networks whose figures leave the range of the formulas in the first, the
+// second or the third pass: the same fault, for the same cause at the same
+// segment, or the same solution.
+void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, outcome);
+    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
+    QString found;
+    try {
+        const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
+        found = QStringLiteral("solved: node %1, flow %2, pressure %3")
+                    .arg(solution.MostUnfavourableNode.value_or(0))
+                    .arg(solution.TotalFlow, 0, 'g', 17)
+                    .arg(solution.InletPressure, 0, 'g', 17);
+    } catch (const sprinkler::SolutionFault& fault) {
+        constexpr const char* kinds[] = {"invalid operation", "division by zero", "overflow"};
+        constexpr const char* causes[] = {"required pressure", "diameter",          "no flow",
+                                          "negative length",   "negative pressure", "out of range"};
+        found = QStringLiteral("%1, %2, segment %3")
+                    .arg(kinds[static_cast<int>(fault.kind())])
+                    .arg(causes[static_cast<int>(fault.cause())])
+                    .arg(fault.segment() ? QStringLiteral("%1>%2").arg(fault.segment()->startNode).arg(fault.segment()->endNode)
+                                         : QStringLiteral("none"));
+    }
+    QCOMPARE(found, outcome);
 }
 
 // The six figures the scaling multiplies, in the order it scales them.

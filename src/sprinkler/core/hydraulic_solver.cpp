@@ -312,6 +312,14 @@ struct CoefficientPass : WalkVisitor {
 // From the inlet end of each line toward its remote end: a segment's end-node
 // pressure is the start pressure of the segment after it, or for the line's
 // last segment the pressure at its junction.
+//
+// The figures are formed without a test after each operation: a segment's
+// flow and velocity, then its loss, start pressure and node flow, are
+// narrowed and tested together, and where one is not finite (an invalid
+// square root gives not-a-number, a division by zero or an overflow gives
+// infinity), they are formed again step by step with the checked
+// operations, so that the fault is the one the steps find and the segment
+// holds what they leave.
 struct PressurePass : WalkVisitor {
     double endPressure;
     TrialMinimum& minimum;
@@ -331,12 +339,11 @@ struct PressurePass : WalkVisitor {
             x = junction->StartPressure;
         }
         const PipeSize& pipe = sizes.of(segment.NominalDiameter);
-        segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
-        segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
+        if (!formFlow(segment, x, pipe)) [[unlikely]]
+            formFlowStepByStep(segment, x, pipe);
         segment.Gradient = storedGradient(segment.PipeFlow, pipe);
-        segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
-        segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
-        segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
+        if (!formPressure(segment, x)) [[unlikely]]
+            formPressureStepByStep(segment, x);
         return true;
     }
 
@@ -346,6 +353,47 @@ struct PressurePass : WalkVisitor {
             minimum.MinPressure = segment.StartPressure;
             minimum.MostUnfavourableNode = segment.StartNode;
         }
+    }
+
+private:
+    // The segment's flow from its end-node pressure x, and its velocity;
+    // false, leaving the segment as it is, where one is not finite.
+    static bool formFlow(Tjd& segment, double x, const PipeSize& pipe)
+    {
+        const double pipeFlow = static_cast<double>(std::sqrt(static_cast<Real>(x)) * segment.CharacteristicCoefficient);
+        const double velocity = static_cast<double>(4 * (static_cast<Real>(pipeFlow) / 1000) / pipe.flowArea);
+        if (!(std::isfinite(pipeFlow) && std::isfinite(velocity))) return false;
+        segment.PipeFlow = pipeFlow;
+        segment.Velocity = velocity;
+        return true;
+    }
+
+    static void formFlowStepByStep(Tjd& segment, double x, const PipeSize& pipe)
+    {
+        segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
+        segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
+    }
+
+    // The segment's loss from its gradient, its start pressure and the
+    // discharge of its sprinkler there; false, leaving them, where one is
+    // not finite.
+    static bool formPressure(Tjd& segment, double x)
+    {
+        const double loss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
+        const double startPressure = static_cast<double>(static_cast<Real>(x) - loss);
+        const double nodeFlow = static_cast<double>(segment.SprinklerK * std::sqrt(0.1L * startPressure) / 60);
+        if (!(std::isfinite(loss) && std::isfinite(startPressure) && std::isfinite(nodeFlow))) return false;
+        segment.Loss = loss;
+        segment.StartPressure = startPressure;
+        segment.NodeFlow = nodeFlow;
+        return true;
+    }
+
+    static void formPressureStepByStep(Tjd& segment, double x)
+    {
+        segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
+        segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
+        segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
     }
 };
 
