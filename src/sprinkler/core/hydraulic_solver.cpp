@@ -6,6 +6,7 @@
 #include "numeric/real.h"
 #include "supply/pipe_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace sprinkler {
 
