@@ -2,7 +2,9 @@
 
 #include "segment_arena.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sprinkler {
@@ -15,9 +17,41 @@ class Tjd;
 // arena; a line made otherwise takes them from the free store.
 using Line = std::vector<Tjd, SegmentAllocator<Tjd>>;
 
+// The branch lines that join the network at one segment's start node, in
+// the order they were attached. Most segments have none: theirs is a null
+// pointer, so that a segment spends eight bytes on its branch lines where an
+// empty vector would take 24.
+class BranchLines {
+public:
+    BranchLines() = default;
+    BranchLines(BranchLines&&) noexcept = default;
+    BranchLines& operator=(BranchLines&&) noexcept = default;
+    ~BranchLines();
+
+    bool empty() const noexcept { return !lines_ || lines_->empty(); }
+    std::size_t size() const noexcept { return lines_ ? lines_->size() : 0; }
+    Line& operator[](std::size_t index) { return (*lines_)[index]; }
+    const Line& operator[](std::size_t index) const { return (*lines_)[index]; }
+    Line& back() { return lines_->back(); }
+    const Line& back() const { return lines_->back(); }
+    Line* begin() noexcept { return lines_ ? lines_->data() : nullptr; }
+    Line* end() noexcept { return lines_ ? lines_->data() + lines_->size() : nullptr; }
+    const Line* begin() const noexcept { return lines_ ? lines_->data() : nullptr; }
+    const Line* end() const noexcept { return lines_ ? lines_->data() + lines_->size() : nullptr; }
+
+    void reserve(std::size_t count);
+    void push_back(Line&& line);
+    // Hands over the lines, leaving none.
+    std::vector<Line> release() noexcept;
+
+private:
+    std::unique_ptr<std::vector<Line>> lines_;
+};
+
 // One pipe segment. Water flows from the end node (upstream) to the start
 // node (downstream), where the segment's sprinkler sits. A segment owns the
-// branch lines that join the network at its start node.
+// branch lines that join the network at its start node. The whole numbers
+// come first, side by side, so that a segment takes 112 bytes.
 class Tjd {
 public:
     Tjd() = default;
@@ -35,21 +69,21 @@ public:
 
     std::int32_t StartNode = 0;
     std::int32_t EndNode = 0;
+    std::int32_t NominalDiameter = 0;  // DN in mm, as written in the data file
+    BranchLines Branches;              // in the order they were attached
     double StartPressure = 0;  // mH2O
     double SprinklerK = 0;     // discharge coefficient, 0 for no sprinkler
     double NodeFlow = 0;       // L/s, discharge of the sprinkler
     double PipeFlow = 0;       // L/s
-    std::int32_t NominalDiameter = 0;  // DN in mm, as written in the data file
-    double PipeLength = 0;             // m
-    double EquivalentLength = 0;       // m, of the fittings
-    double TotalLength = 0;            // m
-    double Gradient = 0;               // mH2O per m
-    double Velocity = 0;               // m/s
-    double Loss = 0;                   // mH2O
+    double PipeLength = 0;        // m
+    double EquivalentLength = 0;  // m, of the fittings
+    double TotalLength = 0;       // m
+    double Gradient = 0;          // mH2O per m
+    double Velocity = 0;          // m/s
+    double Loss = 0;              // mH2O
     // The flow entering the segment at its end node divided by the square
     // root of the end-node pressure, in L/s per square root of mH2O.
     double CharacteristicCoefficient = 0;
-    std::vector<Line> Branches;  // in the order they were attached
 
 private:
     void releaseBranches();
