@@ -96,18 +96,13 @@ private:
             gathered_.push_back(segment(startNode));
             startNode = gathered_.back().endNode;
         }
-        Line line(gathered_.size(), segments_);
-        for (std::size_t i = 0; i < gathered_.size(); ++i) {
-            const SegmentData& data = gathered_[i];
-            Tjd& s = line[i];
-            s.StartNode = data.startNode;
-            s.EndNode = data.endNode;
-            s.SprinklerK = data.sprinklerK;
-            s.NominalDiameter = data.nominalDiameter;
-            s.PipeLength = data.pipeLength;
-            s.EquivalentLength = data.equivalentLength;
-            s.TotalLength = data.totalLength;
-        }
+        // Each segment is made from its figures in one go: made empty first
+        // and then filled, a segment would be written twice.
+        Line line(segments_);
+        line.reserve(gathered_.size());
+        for (const SegmentData& data : gathered_)
+            line.emplace_back(data.startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
+                              data.equivalentLength, data.totalLength);
         return line;
     }
 

@@ -55,6 +55,18 @@ private:
 class Tjd {
 public:
     Tjd() = default;
+    // A segment as the data file describes it, before it is solved.
+    Tjd(std::int32_t startNode, std::int32_t endNode, std::int32_t nominalDiameter, double sprinklerK,
+        double pipeLength, double equivalentLength, double totalLength) noexcept
+        : StartNode(startNode),
+          EndNode(endNode),
+          NominalDiameter(nominalDiameter),
+          SprinklerK(sprinklerK),
+          PipeLength(pipeLength),
+          EquivalentLength(equivalentLength),
+          TotalLength(totalLength)
+    {
+    }
     Tjd(const Tjd&) = delete;
     Tjd& operator=(const Tjd&) = delete;
     Tjd(Tjd&&) noexcept = default;
