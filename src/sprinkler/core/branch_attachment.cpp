@@ -120,6 +120,13 @@ Tjd* JunctionIndex::attach(Line branch)
     return junction;
 }
 
+void JunctionIndex::prefetch(const Line& branch) const
+{
+    const std::size_t mask = slotCount_ - 1;
+    __builtin_prefetch(&slots_[hash(branch.back().EndNode) & mask]);
+    for (const Tjd& segment : branch) __builtin_prefetch(&slots_[hash(segment.StartNode) & mask], 1);
+}
+
 void JunctionIndex::addSegments(const Line& line, LineId id)
 {
     const std::uint32_t count = narrowed(line.size());

@@ -45,6 +45,8 @@ public:
     // The segment the branch line now hangs on, or null when its junction
     // node matched no segment: the branch line is then discarded.
     Tjd* attach(Line branch);
+    // Starts fetching the slots that attaching this branch line will use.
+    void prefetch(const Line& branch) const;
 
 private:
     using LineId = std::uint32_t;

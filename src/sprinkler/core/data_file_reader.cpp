@@ -64,16 +64,34 @@ public:
         int startLine = 0;
         network.MainLine = line(startLine);
         JunctionIndex junctions(network.MainLine, expectedSegments_);
+        // A branch line is attached once the next one has been read: the
+        // slots of the index it needs, far apart in a table larger than the
+        // caches, are fetched meanwhile.
+        std::optional<ReadBranch> waiting;
         while (!scanner_.atEndOfFile()) {
             Line branch = line(startLine);
             if (branch.empty()) continue;
-            const std::int32_t junctionNode = branch.back().EndNode;
-            if (!junctions.attach(std::move(branch))) network.UnattachedBranches.push_back({startLine, junctionNode});
+            junctions.prefetch(branch);
+            if (waiting) attach(std::move(*waiting), junctions, network);
+            waiting = ReadBranch{std::move(branch), startLine};
         }
+        if (waiting) attach(std::move(*waiting), junctions, network);
         return network;
     }
 
 private:
+    struct ReadBranch {
+        Line line;
+        int startLine;
+    };
+
+    static void attach(ReadBranch branch, JunctionIndex& junctions, SprinklerNetwork& network)
+    {
+        const std::int32_t junctionNode = branch.line.back().EndNode;
+        if (!junctions.attach(std::move(branch.line)))
+            network.UnattachedBranches.push_back({branch.startLine, junctionNode});
+    }
+
     // A segment's figures as the data file gives them: a line's are gathered
     // in a vector kept from line to line, under half a segment's size, and its
     // segments are then made in a line of their own exact size.
