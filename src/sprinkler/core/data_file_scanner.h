@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "numeric/real.h"
+
 namespace sprinkler {
 
 // Where a character stands in a data file, counted from 1.
@@ -91,9 +93,55 @@ private:
 // optional "." (at least one digit), an optional exponent of E or e, an
 // optional sign and digits. Beyond the double range it does not convert; a
 // value too small for a double reads as zero.
-std::optional<double> parseDataFileReal(std::string_view word);
+std::optional<double> parseGeneralDataFileReal(std::string_view word);
 
-// A whole decimal number with an optional sign, within 32 bits.
-std::optional<std::int32_t> parseDataFileInteger(std::string_view word);
+// The same, the common form of a data file's reals read inline: fewer than
+// 16 digits, no exponent. Fewer than 16 digits make a whole number below
+// 2^53, and a power of ten up to 10^15 is exact too: their quotient is the
+// correctly rounded value, the same as the general conversion gives.
+inline std::optional<double> parseDataFileReal(std::string_view word)
+{
+    const char* at = word.data();
+    const char* const end = at + word.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '+' || *at == '-')) ++at;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::uint64_t digits = 0;
+    const char* const integerStart = at;
+    while (at != end && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    std::size_t figures = static_cast<std::size_t>(at - integerStart);
+    std::size_t fractionDigits = 0;
+    if (at != end && *at == '.') {
+        const char* const fractionStart = ++at;
+        while (at != end && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        fractionDigits = static_cast<std::size_t>(at - fractionStart);
+        figures += fractionDigits;
+    }
+    if (at != end || figures == 0 || figures > 15) return parseGeneralDataFileReal(word);
+    const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+    return negative ? -value : value;
+}
+
+// A whole decimal number with an optional sign, within 32 bits. Inline: a
+// call would hand the optional back through memory, in two stores that the
+// load after them must wait for.
+inline std::optional<std::int32_t> parseDataFileInteger(std::string_view word)
+{
+    std::size_t i = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) ++i;
+    if (i == word.size()) return std::nullopt;
+    // Accumulated toward the sign, so that -2147483648 reads too.
+    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) return std::nullopt;
+    }
+    if (!negative && magnitude == limit) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
 
 }  // namespace sprinkler
