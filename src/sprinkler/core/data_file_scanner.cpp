@@ -15,17 +15,11 @@ namespace sprinkler {
 
 namespace {
 
-constexpr char CtrlZ = 26;
+constexpr char CtrlZ = DataFileScanner::CtrlZ;
 
 // A piece of a streamed file, and the longest word kept whole.
 constexpr std::size_t PieceSize = std::size_t{1} << 20;
 constexpr std::size_t LongestWord = std::size_t{1} << 20;
-
-bool isBlank(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    return code <= 32 && c != CtrlZ;
-}
 
 bool isLineBreak(char c)
 {
@@ -80,12 +74,12 @@ bool DataFileScanner::atLineEnd()
 {
     if (next_ == end_ && !refill(next_)) return true;
     if (isLineBreak(*next_)) return true;
-    if (!isBlank(*next_)) return false;
+    if (!isBlankCode(*next_)) return false;
     // Blanks then more words continue the line; blanks up to the end of the
     // file end it. Either way what follows skips these blanks, so they are
     // consumed here and a streamed file keeps none of them.
     for (;;) {
-        while (next_ < end_ && isBlank(*next_)) ++next_;
+        while (next_ < end_ && isBlankCode(*next_)) ++next_;
         if (next_ < end_) return false;
         if (!refill(next_)) return true;
     }
@@ -102,17 +96,16 @@ void DataFileScanner::skipRestOfLine()
     if (cr && (next_ < end_ || refill(next_)) && *next_ == '\n') ++next_;
 }
 
-std::string_view DataFileScanner::nextWord()
+std::string_view DataFileScanner::nextWordBeyondPiece()
 {
-    wordCut_ = false;
     for (;;) {
-        while (next_ < end_ && isBlank(*next_)) ++next_;
+        while (next_ < end_ && isBlankCode(*next_)) ++next_;
         if (next_ < end_) break;
         if (!refill(next_)) return {};
     }
     const char* start = next_;
     for (;;) {
-        while (next_ < end_ && !isBlank(*next_)) ++next_;
+        while (next_ < end_ && !isBlankCode(*next_)) ++next_;
         if (next_ < end_ || ended_) break;
         if (static_cast<std::size_t>(next_ - start) >= LongestWord) {
             wordCut_ = true;

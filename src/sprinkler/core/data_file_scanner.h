@@ -37,6 +37,8 @@ public:
 // has come from the source.
 class DataFileScanner {
 public:
+    static constexpr char CtrlZ = 26;  // ends the file where it stands
+
     explicit DataFileScanner(std::string_view fileText);
     DataFileScanner(ByteSource& source, std::uint64_t maxBytes);
 
@@ -50,8 +52,22 @@ public:
     // Consumes the rest of the current line and its line break.
     void skipRestOfLine();
     // Skips blanks and takes the word after them; empty at the end of the
-    // file. The word stays valid until the next call that moves on.
-    std::string_view nextWord();
+    // file. The word stays valid until the next call that moves on. A word
+    // that ends inside the text at hand is taken inline; the rest of the
+    // work happens at the edge of a piece of a streamed file.
+    std::string_view nextWord()
+    {
+        wordCut_ = false;
+        const char* at = next_;
+        while (at < end_ && isBlankCode(*at)) ++at;
+        next_ = at;
+        if (at == end_) return nextWordBeyondPiece();
+        while (at < end_ && !isBlankCode(*at)) ++at;
+        if (at == end_ && !ended_) return nextWordBeyondPiece();
+        const char* const start = next_;
+        next_ = at;
+        return {start, static_cast<std::size_t>(at - start)};
+    }
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
     bool wordCutShort() const { return wordCut_; }
@@ -61,6 +77,9 @@ public:
     TextPosition positionOf(std::string_view word);
 
 private:
+    static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
+
+    std::string_view nextWordBeyondPiece();
     bool refill(const char* keepFrom);
     void readMore();
     void countLinesTo(const char* at);
