@@ -70,7 +70,7 @@ bool DataFileScanner::atEndOfFile()
     return next_ == end_ && !refill(next_);
 }
 
-bool DataFileScanner::atLineEnd()
+bool DataFileScanner::atLineEndBeyondBlanks()
 {
     if (next_ == end_ && !refill(next_)) return true;
     if (isLineBreak(*next_)) return true;

@@ -48,7 +48,22 @@ public:
     // or a blank followed by nothing but blanks up to the end of the file
     // (those blanks are then consumed). A blank before further words does
     // not: the line goes on.
-    bool atLineEnd();
+    bool atLineEnd()
+    {
+        // Settled here unless the blanks run to the edge of the text at hand.
+        if (next_ < end_) {
+            const char c = *next_;
+            if (!isBlankCode(c)) return false;
+            if (c == '\r' || c == '\n') return true;
+            const char* at = next_ + 1;
+            while (at < end_ && isBlankCode(*at)) ++at;
+            if (at < end_) {
+                next_ = at;
+                return false;
+            }
+        }
+        return atLineEndBeyondBlanks();
+    }
     // Consumes the rest of the current line and its line break.
     void skipRestOfLine();
     // Skips blanks and takes the word after them; empty at the end of the
@@ -80,6 +95,7 @@ private:
     static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
 
     std::string_view nextWordBeyondPiece();
+    bool atLineEndBeyondBlanks();
     bool refill(const char* keepFrom);
     void readMore();
     void countLinesTo(const char* at);
