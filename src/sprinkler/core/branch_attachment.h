@@ -54,6 +54,7 @@ private:
     // A line of the network and where it hangs.
     struct LineRecord {
         Tjd* segments;                // the line's segments keep their place in memory once attached
+        SegmentArena* arena;          // where they are, null for the free store
         LineId parent;                // the line holding the junction; the main line is its own parent
         LineId jump;                  // an ancestor line, for skipping up the tree
         std::uint32_t depth;          // 0 for the main line

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sprinkler {
@@ -21,12 +22,25 @@ using Line = std::vector<Tjd, SegmentAllocator<Tjd>>;
 // the order they were attached. Most segments have none: theirs is a null
 // pointer, so that a segment spends eight bytes on its branch lines where an
 // empty vector would take 24.
+//
+// The lines are kept where the segment is: in the arena of the line holding
+// the segment, or on the free store for a line made without one. A line of
+// that same arena is kept there borrowed; it lives no longer than the
+// arena's last owning line, the network's main line or a line moved out of
+// it.
 class BranchLines {
 public:
     BranchLines() = default;
-    BranchLines(BranchLines&&) noexcept = default;
-    BranchLines& operator=(BranchLines&&) noexcept = default;
-    ~BranchLines();
+    BranchLines(BranchLines&& other) noexcept : lines_(std::exchange(other.lines_, nullptr)) {}
+    BranchLines& operator=(BranchLines&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            lines_ = std::exchange(other.lines_, nullptr);
+        }
+        return *this;
+    }
+    ~BranchLines() { clear(); }
 
     bool empty() const noexcept { return !lines_ || lines_->empty(); }
     std::size_t size() const noexcept { return lines_ ? lines_->size() : 0; }
@@ -39,13 +53,27 @@ public:
     const Line* begin() const noexcept { return lines_ ? lines_->data() : nullptr; }
     const Line* end() const noexcept { return lines_ ? lines_->data() + lines_->size() : nullptr; }
 
-    void reserve(std::size_t count);
-    void push_back(Line&& line);
+    // `holder` is the arena of the line that holds this segment, null for
+    // a line on the free store.
+    void reserve(std::size_t count, SegmentArena* holder);
+    void push_back(Line&& line, SegmentArena* holder);
+
+    // The lines are in an arena that goes whole, and go with it.
+    bool goWithTheirArena() const noexcept;
     // Hands over the lines, leaving none.
-    std::vector<Line> release() noexcept;
+    std::vector<Line> release();
+    void clear() noexcept
+    {
+        if (lines_) dispose();
+    }
 
 private:
-    std::unique_ptr<std::vector<Line>> lines_;
+    using List = std::vector<Line, SegmentAllocator<Line>>;
+
+    void makeList(SegmentArena* holder);
+    void dispose() noexcept;
+
+    List* lines_ = nullptr;
 };
 
 // One pipe segment. Water flows from the end node (upstream) to the start
