@@ -201,6 +201,7 @@ private slots:
     void indexKeepsOrderedSearchResultOnRepeatedNodes_data();
     void indexKeepsOrderedSearchResultOnRepeatedNodes();
     void listsUnattachedBranches();
+    void keepsBranchLinesOfOtherMemory();
     void readsFilesPieceByPiece();
     void stopsAtTruncatedInput();
     void stopsEndlessInput_data();
@@ -544,6 +545,45 @@ void TestSprinkler::indexKeepsOrderedSearchResultOnRepeatedNodes()
         const QByteArray file = repeatedNodeNetwork(seed, nodes, 300);
         QCOMPARE(networkShape(read(file).MainLine), networkShape(attachedInOrder(file)));
     }
+}
+
+// Branch lines of a network read from a file live in its arena and go with
+// it whole. Lines from elsewhere (made by hand, or the main line of another
+// network that is gone by then) may still be attached anywhere; the network
+// then keeps them alive and releases them itself. The sanitizer build checks
+// that nothing leaks and nothing is used after it is freed.
+void TestSprinkler::keepsBranchLinesOfOtherMemory()
+{
+    const auto handMade = [](std::int32_t start, std::int32_t end) {
+        Line line(1);
+        line[0].StartNode = start;
+        line[0].EndNode = end;
+        line[0].SprinklerK = 80;
+        line[0].NominalDiameter = 25;
+        line[0].PipeLength = line[0].EquivalentLength = 1;
+        line[0].TotalLength = 2;
+        return line;
+    };
+    SprinklerNetwork network = read("10 160\r\n1 80 25 1 1 2 80 25 1 1 3\r\n4 80 25 1 1 2\r\n");
+    QVERIFY(AttachBranch(network.MainLine, handMade(5, 1)));
+    QVERIFY(AttachBranch(network.MainLine, read("10 160\r\n6 80 25 1 1 5\r\n").MainLine));
+    QVERIFY(AttachBranch(network.MainLine, handMade(7, 4)));
+    QCOMPARE(networkShape(network.MainLine), "1>2[5>1[6>5]] 2>3[4>2[7>4]]");
+
+    Line mainLine = handMade(3, 9);
+    QVERIFY(AttachBranch(mainLine, std::move(network.MainLine)));
+    QVERIFY(AttachBranch(mainLine, read("10 160\r\n8 80 25 1 1 6\r\n").MainLine));
+    network.MainLine = std::move(mainLine);
+    QCOMPARE(networkShape(network.MainLine), "3>9[1>2[5>1[6>5[8>6]]] 2>3[4>2[7>4]]]");
+
+    // The same network, read whole from one file, gives the same figures.
+    SprinklerNetwork whole = read("10 160\r\n3 80 25 1 1 9\r\n1 80 25 1 1 2 80 25 1 1 3\r\n5 80 25 1 1 1\r\n"
+                                  "6 80 25 1 1 5\r\n4 80 25 1 1 2\r\n7 80 25 1 1 4\r\n8 80 25 1 1 6\r\n");
+    QCOMPARE(networkShape(whole.MainLine), networkShape(network.MainLine));
+    const SprinklerSolution pieced = SolveNetwork(network);
+    const SprinklerSolution fromFile = SolveNetwork(whole);
+    QCOMPARE(pieced.TotalFlow, fromFile.TotalFlow);
+    QCOMPARE(pieced.InletPressure, fromFile.InletPressure);
 }
 
 void TestSprinkler::listsUnattachedBranches()

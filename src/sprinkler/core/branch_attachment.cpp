@@ -15,29 +15,32 @@ namespace sprinkler {
 
 namespace {
 
-Tjd* firstSegmentStartingAt(Line& line, std::int32_t node)
+// The segment, and the arena of the line that holds it.
+std::pair<Tjd*, SegmentArena*> firstSegmentStartingAt(Line& line, std::int32_t node)
 {
     struct Search : WalkVisitor {
         std::int32_t node;
         Tjd* found = nullptr;
-        bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
+        SegmentArena* holder = nullptr;
+        bool enter(Tjd& segment, Line& line, std::size_t, Tjd*)
         {
             if (segment.StartNode != node) return true;
             found = &segment;
+            holder = line.get_allocator().arena().get();
             return false;
         }
     } search;
     search.node = node;
     walkNetwork(line, SegmentOrder::FirstToLast, search);
-    return search.found;
+    return {search.found, search.holder};
 }
 
 }  // namespace
 
 Tjd* AttachBranch(Line& line, Line branch)
 {
-    Tjd* junction = firstSegmentStartingAt(line, branch.back().EndNode);
-    if (junction) junction->Branches.push_back(std::move(branch));
+    const auto [junction, holder] = firstSegmentStartingAt(line, branch.back().EndNode);
+    if (junction) junction->Branches.push_back(std::move(branch), holder);
     return junction;
 }
 
@@ -87,8 +90,8 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
     allocate(tableSizeFor(expectedSegments));
-    lines_.push_back({nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
-    lines_.push_back({mainLine.data(), MainLine, MainLine, 0, 0, 0});
+    lines_.push_back({nullptr, nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
+    lines_.push_back({mainLine.data(), mainLine.get_allocator().arena().get(), MainLine, MainLine, 0, 0, 0});
     addSegments(mainLine, MainLine);
 }
 
@@ -99,9 +102,10 @@ Tjd* JunctionIndex::attach(Line branch)
     Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
     // Branch lines come in pairs, one on either side of a cross main: room
     // for two spares a reallocation.
-    if (junction->Branches.empty()) junction->Branches.reserve(2);
+    SegmentArena* const holder = lines_[junctionPlace.line].arena;
+    if (junction->Branches.empty()) junction->Branches.reserve(2, holder);
     const std::uint32_t branchIndex = narrowed(junction->Branches.size());
-    junction->Branches.push_back(std::move(branch));
+    junction->Branches.push_back(std::move(branch), holder);
     // The attached line's segments keep their place in memory from here on:
     // lines are complete before they are attached, and moving a line moves
     // only its handle.
@@ -114,10 +118,18 @@ Tjd* JunctionIndex::attach(Line branch)
     const LineRecord& parentJump = lines_[parent.jump];
     const bool equalSpans = parent.depth - parentJump.depth == parentJump.depth - lines_[parentJump.jump].depth;
     const LineId id = narrowed(lines_.size());
-    lines_.push_back({attached.data(), junctionPlace.line, equalSpans ? parentJump.jump : junctionPlace.line,
-                      parent.depth + 1, junctionPlace.index, branchIndex});
+    lines_.push_back({attached.data(), attached.get_allocator().arena().get(), junctionPlace.line,
+                      equalSpans ? parentJump.jump : junctionPlace.line, parent.depth + 1, junctionPlace.index,
+                      branchIndex});
     addSegments(attached, id);
     return junction;
+}
+
+void JunctionIndex::prefetch(const Line& branch) const
+{
+    const std::size_t mask = slotCount_ - 1;
+    __builtin_prefetch(&slots_[hash(branch.back().EndNode) & mask]);
+    for (const Tjd& segment : branch) __builtin_prefetch(&slots_[hash(segment.StartNode) & mask], 1);
 }
 
 void JunctionIndex::addSegments(const Line& line, LineId id)

@@ -45,6 +45,8 @@ public:
     // The segment the branch line now hangs on, or null when its junction
     // node matched no segment: the branch line is then discarded.
     Tjd* attach(Line branch);
+    // Starts fetching the slots that attaching this branch line will use.
+    void prefetch(const Line& branch) const;
 
 private:
     using LineId = std::uint32_t;
@@ -52,6 +54,7 @@ private:
     // A line of the network and where it hangs.
     struct LineRecord {
         Tjd* segments;                // the line's segments keep their place in memory once attached
+        SegmentArena* arena;          // where they are, null for the free store
         LineId parent;                // the line holding the junction; the main line is its own parent
         LineId jump;                  // an ancestor line, for skipping up the tree
         std::uint32_t depth;          // 0 for the main line

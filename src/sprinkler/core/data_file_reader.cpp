@@ -64,16 +64,34 @@ public:
         int startLine = 0;
         network.MainLine = line(startLine);
         JunctionIndex junctions(network.MainLine, expectedSegments_);
+        // A branch line is attached once the next one has been read: the
+        // slots of the index it needs, far apart in a table larger than the
+        // caches, are fetched meanwhile.
+        std::optional<ReadBranch> waiting;
         while (!scanner_.atEndOfFile()) {
             Line branch = line(startLine);
             if (branch.empty()) continue;
-            const std::int32_t junctionNode = branch.back().EndNode;
-            if (!junctions.attach(std::move(branch))) network.UnattachedBranches.push_back({startLine, junctionNode});
+            junctions.prefetch(branch);
+            if (waiting) attach(std::move(*waiting), junctions, network);
+            waiting = ReadBranch{std::move(branch), startLine};
         }
+        if (waiting) attach(std::move(*waiting), junctions, network);
         return network;
     }
 
 private:
+    struct ReadBranch {
+        Line line;
+        int startLine;
+    };
+
+    static void attach(ReadBranch branch, JunctionIndex& junctions, SprinklerNetwork& network)
+    {
+        const std::int32_t junctionNode = branch.line.back().EndNode;
+        if (!junctions.attach(std::move(branch.line)))
+            network.UnattachedBranches.push_back({branch.startLine, junctionNode});
+    }
+
     // A segment's figures as the data file gives them: a line's are gathered
     // in a vector kept from line to line, under half a segment's size, and its
     // segments are then made in a line of their own exact size.
@@ -96,18 +114,13 @@ private:
             gathered_.push_back(segment(startNode));
             startNode = gathered_.back().endNode;
         }
-        Line line(gathered_.size(), segments_);
-        for (std::size_t i = 0; i < gathered_.size(); ++i) {
-            const SegmentData& data = gathered_[i];
-            Tjd& s = line[i];
-            s.StartNode = data.startNode;
-            s.EndNode = data.endNode;
-            s.SprinklerK = data.sprinklerK;
-            s.NominalDiameter = data.nominalDiameter;
-            s.PipeLength = data.pipeLength;
-            s.EquivalentLength = data.equivalentLength;
-            s.TotalLength = data.totalLength;
-        }
+        // Each segment is made from its figures in one go: made empty first
+        // and then filled, a segment would be written twice.
+        Line line(segments_);
+        line.reserve(gathered_.size());
+        for (const SegmentData& data : gathered_)
+            line.emplace_back(data.startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
+                              data.equivalentLength, data.totalLength);
         return line;
     }
 

@@ -15,17 +15,11 @@ namespace sprinkler {
 
 namespace {
 
-constexpr char CtrlZ = 26;
+constexpr char CtrlZ = DataFileScanner::CtrlZ;
 
 // A piece of a streamed file, and the longest word kept whole.
 constexpr std::size_t PieceSize = std::size_t{1} << 20;
 constexpr std::size_t LongestWord = std::size_t{1} << 20;
-
-bool isBlank(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    return code <= 32 && c != CtrlZ;
-}
 
 bool isLineBreak(char c)
 {
@@ -76,16 +70,16 @@ bool DataFileScanner::atEndOfFile()
     return next_ == end_ && !refill(next_);
 }
 
-bool DataFileScanner::atLineEnd()
+bool DataFileScanner::atLineEndBeyondBlanks()
 {
     if (next_ == end_ && !refill(next_)) return true;
     if (isLineBreak(*next_)) return true;
-    if (!isBlank(*next_)) return false;
+    if (!isBlankCode(*next_)) return false;
     // Blanks then more words continue the line; blanks up to the end of the
     // file end it. Either way what follows skips these blanks, so they are
     // consumed here and a streamed file keeps none of them.
     for (;;) {
-        while (next_ < end_ && isBlank(*next_)) ++next_;
+        while (next_ < end_ && isBlankCode(*next_)) ++next_;
         if (next_ < end_) return false;
         if (!refill(next_)) return true;
     }
@@ -102,17 +96,16 @@ void DataFileScanner::skipRestOfLine()
     if (cr && (next_ < end_ || refill(next_)) && *next_ == '\n') ++next_;
 }
 
-std::string_view DataFileScanner::nextWord()
+std::string_view DataFileScanner::nextWordBeyondPiece()
 {
-    wordCut_ = false;
     for (;;) {
-        while (next_ < end_ && isBlank(*next_)) ++next_;
+        while (next_ < end_ && isBlankCode(*next_)) ++next_;
         if (next_ < end_) break;
         if (!refill(next_)) return {};
     }
     const char* start = next_;
     for (;;) {
-        while (next_ < end_ && !isBlank(*next_)) ++next_;
+        while (next_ < end_ && !isBlankCode(*next_)) ++next_;
         if (next_ < end_ || ended_) break;
         if (static_cast<std::size_t>(next_ - start) >= LongestWord) {
             wordCut_ = true;
@@ -226,7 +219,7 @@ std::string_view digitsFrom(std::string_view word, std::size_t& i)
 
 }  // namespace
 
-std::optional<double> parseDataFileReal(std::string_view word)
+std::optional<double> parseGeneralDataFileReal(std::string_view word)
 {
     std::size_t i = 0;
     const bool negative = !word.empty() && word[0] == '-';
@@ -236,16 +229,6 @@ std::optional<double> parseDataFileReal(std::string_view word)
     std::string_view fraction;
     if (i < word.size() && word[i] == '.') fraction = digitsFrom(word, ++i);
     if (integerPart.empty() && fraction.empty()) return std::nullopt;
-    if (i == word.size() && integerPart.size() + fraction.size() <= 15) {
-        // Fewer than 16 digits make a whole number below 2^53, and a power of
-        // ten up to 10^15 is exact too: their quotient is the correctly
-        // rounded value, the same as the general conversion gives.
-        std::uint64_t digits = 0;
-        for (const char digit : integerPart) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
-        for (const char digit : fraction) digits = digits * 10 + static_cast<std::uint64_t>(digit - '0');
-        const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fraction.size()]);
-        return negative ? -value : value;
-    }
     long long exponent = 0;
     if (i < word.size() && (word[i] == 'E' || word[i] == 'e')) {
         ++i;
@@ -269,24 +252,6 @@ std::optional<double> parseDataFileReal(std::string_view word)
         return std::nullopt;
     }
     return negative ? -value : value;
-}
-
-std::optional<std::int32_t> parseDataFileInteger(std::string_view word)
-{
-    std::size_t i = 0;
-    const bool negative = !word.empty() && word[0] == '-';
-    if (!word.empty() && (word[0] == '+' || word[0] == '-')) ++i;
-    if (i == word.size()) return std::nullopt;
-    // Accumulated toward the sign, so that -2147483648 reads too.
-    constexpr std::int64_t limit = std::int64_t{1} << 31;
-    std::int64_t magnitude = 0;
-    for (; i < word.size(); ++i) {
-        if (!isDigit(word[i])) return std::nullopt;
-        magnitude = magnitude * 10 + (word[i] - '0');
-        if (magnitude > limit) return std::nullopt;
-    }
-    if (!negative && magnitude == limit) return std::nullopt;
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
 }  // namespace sprinkler

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "numeric/real.h"
+
 namespace sprinkler {
 
 // Where a character stands in a data file, counted from 1.
@@ -35,6 +37,8 @@ public:
 // has come from the source.
 class DataFileScanner {
 public:
+    static constexpr char CtrlZ = 26;  // ends the file where it stands
+
     explicit DataFileScanner(std::string_view fileText);
     DataFileScanner(ByteSource& source, std::uint64_t maxBytes);
 
@@ -44,12 +48,41 @@ public:
     // or a blank followed by nothing but blanks up to the end of the file
     // (those blanks are then consumed). A blank before further words does
     // not: the line goes on.
-    bool atLineEnd();
+    bool atLineEnd()
+    {
+        // Settled here unless the blanks run to the edge of the text at hand.
+        if (next_ < end_) {
+            const char c = *next_;
+            if (!isBlankCode(c)) return false;
+            if (c == '\r' || c == '\n') return true;
+            const char* at = next_ + 1;
+            while (at < end_ && isBlankCode(*at)) ++at;
+            if (at < end_) {
+                next_ = at;
+                return false;
+            }
+        }
+        return atLineEndBeyondBlanks();
+    }
     // Consumes the rest of the current line and its line break.
     void skipRestOfLine();
     // Skips blanks and takes the word after them; empty at the end of the
-    // file. The word stays valid until the next call that moves on.
-    std::string_view nextWord();
+    // file. The word stays valid until the next call that moves on. A word
+    // that ends inside the text at hand is taken inline; the rest of the
+    // work happens at the edge of a piece of a streamed file.
+    std::string_view nextWord()
+    {
+        wordCut_ = false;
+        const char* at = next_;
+        while (at < end_ && isBlankCode(*at)) ++at;
+        next_ = at;
+        if (at == end_) return nextWordBeyondPiece();
+        while (at < end_ && !isBlankCode(*at)) ++at;
+        if (at == end_ && !ended_) return nextWordBeyondPiece();
+        const char* const start = next_;
+        next_ = at;
+        return {start, static_cast<std::size_t>(at - start)};
+    }
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
     bool wordCutShort() const { return wordCut_; }
@@ -59,6 +92,10 @@ public:
     TextPosition positionOf(std::string_view word);
 
 private:
+    static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
+
+    std::string_view nextWordBeyondPiece();
+    bool atLineEndBeyondBlanks();
     bool refill(const char* keepFrom);
     void readMore();
     void countLinesTo(const char* at);
@@ -91,9 +128,55 @@ private:
 // optional "." (at least one digit), an optional exponent of E or e, an
 // optional sign and digits. Beyond the double range it does not convert; a
 // value too small for a double reads as zero.
-std::optional<double> parseDataFileReal(std::string_view word);
+std::optional<double> parseGeneralDataFileReal(std::string_view word);
 
-// A whole decimal number with an optional sign, within 32 bits.
-std::optional<std::int32_t> parseDataFileInteger(std::string_view word);
+// The same, the common form of a data file's reals read inline: fewer than
+// 16 digits, no exponent. Fewer than 16 digits make a whole number below
+// 2^53, and a power of ten up to 10^15 is exact too: their quotient is the
+// correctly rounded value, the same as the general conversion gives.
+inline std::optional<double> parseDataFileReal(std::string_view word)
+{
+    const char* at = word.data();
+    const char* const end = at + word.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '+' || *at == '-')) ++at;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::uint64_t digits = 0;
+    const char* const integerStart = at;
+    while (at != end && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+    std::size_t figures = static_cast<std::size_t>(at - integerStart);
+    std::size_t fractionDigits = 0;
+    if (at != end && *at == '.') {
+        const char* const fractionStart = ++at;
+        while (at != end && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        fractionDigits = static_cast<std::size_t>(at - fractionStart);
+        figures += fractionDigits;
+    }
+    if (at != end || figures == 0 || figures > 15) return parseGeneralDataFileReal(word);
+    const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+    return negative ? -value : value;
+}
+
+// A whole decimal number with an optional sign, within 32 bits. Inline: a
+// call would hand the optional back through memory, in two stores that the
+// load after them must wait for.
+inline std::optional<std::int32_t> parseDataFileInteger(std::string_view word)
+{
+    std::size_t i = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!word.empty() && (word[0] == '+' || word[0] == '-')) ++i;
+    if (i == word.size()) return std::nullopt;
+    // Accumulated toward the sign, so that -2147483648 reads too.
+    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    for (; i < word.size(); ++i) {
+        const char c = word[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > limit) return std::nullopt;
+    }
+    if (!negative && magnitude == limit) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
 
 }  // namespace sprinkler

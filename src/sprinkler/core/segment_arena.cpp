@@ -24,38 +24,42 @@ std::size_t alignmentFor(std::size_t blockSize)
 
 }  // namespace
 
-SegmentArena::SegmentArena(std::size_t expectedBytes) : nextBlockSize_(std::max(expectedBytes, SmallestBlock)) {}
+SegmentArena::SegmentArena(std::size_t expectedBytes)
+    : segments_{nullptr, nullptr, std::max(expectedBytes, SmallestBlock)}, handles_{nullptr, nullptr, SmallestBlock}
+{
+}
 
 SegmentArena::~SegmentArena()
 {
     for (const Block& block : blocks_) ::operator delete(block.start, std::align_val_t(alignmentFor(block.size)));
 }
 
-void* SegmentArena::allocate(std::size_t bytes, std::size_t alignment)
+void* SegmentArena::allocate(std::size_t bytes, std::size_t alignment, Placement placement)
 {
+    Region& region = placement == Placement::Segments ? segments_ : handles_;
     const auto aligned = [&](char* at) {
         const auto address = reinterpret_cast<std::uintptr_t>(at);
         return at + ((alignment - address % alignment) % alignment);
     };
-    char* start = aligned(next_);
-    if (next_ == nullptr || bytes > static_cast<std::size_t>(end_ - start)) {
-        addBlock(bytes + alignment);
-        start = aligned(next_);
+    char* start = aligned(region.next);
+    if (region.next == nullptr || bytes > static_cast<std::size_t>(region.end - start)) {
+        addBlock(region, bytes + alignment);
+        start = aligned(region.next);
     }
-    next_ = start + bytes;
+    region.next = start + bytes;
     return start;
 }
 
-void SegmentArena::addBlock(std::size_t atLeast)
+void SegmentArena::addBlock(Region& region, std::size_t atLeast)
 {
-    const std::size_t size = std::max(nextBlockSize_, atLeast);
+    const std::size_t size = std::max(region.nextBlockSize, atLeast);
     blocks_.reserve(blocks_.size() + 1);
     void* const start = ::operator new(size, std::align_val_t(alignmentFor(size)));
     blocks_.push_back({start, size});
     adviseHugePages(start, size);
-    next_ = static_cast<char*>(start);
-    end_ = next_ + size;
-    nextBlockSize_ = std::min(size * 2, std::max(size, LargestGrowth));
+    region.next = static_cast<char*>(start);
+    region.end = region.next + size;
+    region.nextBlockSize = std::min(size * 2, std::max(size, LargestGrowth));
 }
 
 }  // namespace sprinkler

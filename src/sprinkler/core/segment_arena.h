@@ -8,12 +8,19 @@
 
 namespace sprinkler {
 
+class Tjd;
+
 // Memory for the segments of one network, taken in large blocks and handed
 // out in order. A network of a million segments then costs a few dozen
 // allocations, each block backed by huge pages where the system allows,
 // instead of a hundred thousand small allocations that fault in their pages
 // one by one. Nothing is given back before the arena itself goes: the lines
 // of a network are made once, at their final size.
+//
+// The branch lines of the network's segments live here too, held by
+// borrowed handles. As long as none of them holds a line of other memory,
+// nothing placed here owns anything elsewhere, and the network goes with its
+// blocks instead of segment by segment.
 class SegmentArena {
 public:
     // `expectedBytes` sizes the first block; later blocks double.
@@ -22,7 +29,18 @@ public:
     SegmentArena(const SegmentArena&) = delete;
     SegmentArena& operator=(const SegmentArena&) = delete;
 
-    void* allocate(std::size_t bytes, std::size_t alignment);
+    // Segments are placed one after another in reading order. The handles of
+    // branch lines are placed apart, together, where a walk over the network
+    // finds them close to one another instead of one among the segments of
+    // each line.
+    enum class Placement { Segments, Handles };
+    void* allocate(std::size_t bytes, std::size_t alignment, Placement placement = Placement::Segments);
+
+    // Whether everything placed here may go with the blocks, undestroyed.
+    bool goesWhole() const noexcept { return !holdsForeignLines_; }
+    // A branch line of other memory now hangs on a segment placed here: from
+    // now on what is placed here is destroyed piece by piece.
+    void admitForeignLine() noexcept { holdsForeignLines_ = true; }
 
 private:
     struct Block {
@@ -30,17 +48,26 @@ private:
         std::size_t size;
     };
 
-    void addBlock(std::size_t atLeast);
+    // Where the next allocations of one placement go.
+    struct Region {
+        char* next = nullptr;
+        char* end = nullptr;
+        std::size_t nextBlockSize;
+    };
+
+    void addBlock(Region& region, std::size_t atLeast);
 
     std::vector<Block> blocks_;
-    char* next_ = nullptr;
-    char* end_ = nullptr;
-    std::size_t nextBlockSize_;
+    Region segments_;
+    Region handles_;
+    bool holdsForeignLines_ = false;
 };
 
-// Allocates from a shared arena, or without one from the free store. Every
-// line holding memory of an arena keeps that arena alive, so a line may be
-// moved out of its network and outlive it.
+// Allocates from a shared arena, or without one from the free store. A line
+// holding memory of an arena keeps that arena alive, so that a network's main
+// line may be moved out of it and outlive it. A branch line placed in the
+// arena of the segment it hangs on borrows the arena instead: it lives in the
+// arena and goes with it, and costs no count of owners.
 template <class T>
 class SegmentAllocator {
 public:
@@ -59,7 +86,9 @@ public:
     {
         if (!arena_) return std::allocator<T>().allocate(count);
         if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(arena_->allocate(count * sizeof(T), alignof(T)));
+        constexpr SegmentArena::Placement placement =
+            std::is_same_v<T, Tjd> ? SegmentArena::Placement::Segments : SegmentArena::Placement::Handles;
+        return static_cast<T*>(arena_->allocate(count * sizeof(T), alignof(T), placement));
     }
 
     void deallocate(T* data, std::size_t count) noexcept
@@ -68,6 +97,13 @@ public:
     }
 
     const std::shared_ptr<SegmentArena>& arena() const noexcept { return arena_; }
+
+    // The arena's memory, borrowed: a handle that keeps the arena alive no
+    // more than a plain pointer would, for what is placed in the arena itself.
+    static SegmentAllocator borrowing(SegmentArena& arena) noexcept
+    {
+        return SegmentAllocator(std::shared_ptr<SegmentArena>(std::shared_ptr<SegmentArena>(), &arena));
+    }
 
     template <class U>
     bool operator==(const SegmentAllocator<U>& other) const noexcept
