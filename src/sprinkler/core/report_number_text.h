@@ -32,7 +32,7 @@ struct ShortFigure {
 // holds (below 10^15, with 0 or 2 decimals); nothing for other values.
 std::optional<ShortFigure> figureByDecimalDigits(numeric::Real value, int decimals);
 
-// The number of decimal digits of x, at least one.
+// The number of decimal digits of x; none for 0.
 inline int digitCount(std::uint64_t x)
 {
     // bit_width * log10(2), in twelfths of a bit: one too low at most.
@@ -147,7 +147,6 @@ struct TextWord {
 
 namespace textword {
 
-inline constexpr std::uint64_t EightZeros = 0x3030303030303030ULL;
 inline constexpr std::uint64_t EightBlanks = 0x2020202020202020ULL;
 
 // The bytes of a word ahead of a text of each length, with their 0x10 bit
@@ -165,12 +164,6 @@ inline std::uint64_t digitPair(std::uint64_t twoDigits)
     std::uint16_t bytes = 0;
     std::memcpy(&bytes, &DigitPairs[static_cast<std::size_t>(2 * twoDigits)], 2);
     return bytes;
-}
-
-// The number of '0' characters at the start of a word of digits.
-inline int leadingZeros(std::uint64_t word)
-{
-    return std::countr_zero(word ^ EightZeros) / 8;
 }
 
 // The word with its first `8 - length` characters, zeros, made blanks, and
@@ -201,9 +194,9 @@ inline std::uint64_t eightDigitWord(std::uint64_t x)
 // when it is not negative).
 inline TextWord integerWord(std::uint64_t magnitude, bool negative)
 {
-    const std::uint64_t word = eightDigitWord(magnitude);
-    const int digits = 8 - std::min(textword::leadingZeros(word), 7);
-    return textword::blankedInFront(word, digits + (negative ? 1 : 0), negative);
+    // Counted from the magnitude, alongside the digits rather than after them.
+    const int digits = std::max(digitCount(magnitude), 1);
+    return textword::blankedInFront(eightDigitWord(magnitude), digits + (negative ? 1 : 0), negative);
 }
 
 // The text of a figure of `units` hundredths, below 10^6: at least one
@@ -217,9 +210,9 @@ inline TextWord twoDecimalWord(std::uint64_t units, bool negative)
     const std::uint64_t word = std::uint64_t{'0'} | digitPair(tenThousands) << 8 |
                                digitPair(hundreds - tenThousands * 100) << 24 | std::uint64_t{'.'} << 40 |
                                digitPair(units - hundreds * 100) << 48;
-    // The word holds one zero in front of six digits; the point stops the count.
-    const int digits = 8 - std::min(textword::leadingZeros(word), 4);
-    return textword::blankedInFront(word, digits + (negative ? 1 : 0), negative);
+    // Counted from the magnitude, alongside the digits rather than after them.
+    const int length = 4 + (units >= 1000 ? 1 : 0) + (units >= 10000 ? 1 : 0) + (units >= 100000 ? 1 : 0);
+    return textword::blankedInFront(word, length + (negative ? 1 : 0), negative);
 }
 
 // The figure's text as a word, or no word for a text longer than eight

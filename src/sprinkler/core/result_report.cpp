@@ -283,13 +283,15 @@ private:
             return;
         }
         // Centred, the odd blank in front: the text ends here in its field.
-        const int end = std::max(length, (width + length + 1) / 2);
+        // A field of eight or more never overflows; its place is a constant.
+        const bool wide = width >= 8;
+        const int end = wide ? (width + length + 1) / 2 : std::max(length, (width + length + 1) / 2);
         const int inWord = std::min(end, 8);
         // Shifted so that the text ends at `inWord`, blanks above it.
         const std::uint64_t placed =
             (word.bytes >> (8 * (8 - inWord))) | ((textword::EightBlanks << (4 * inWord)) << (4 * inWord));
         std::memcpy(at_ + (end - inWord), &placed, sizeof placed);
-        at_ += std::max(length, width);
+        at_ += wide ? width : std::max(length, width);
     }
 
     char* at_;
