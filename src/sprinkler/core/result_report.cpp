@@ -161,13 +161,23 @@ private:
 // RowText.
 class WordRow {
 public:
-    // The words of the row before, field by field: neighbouring rows of a
-    // report repeat many figures (the sprinkler coefficient, pipe lengths,
-    // diameters, the node where the last segment ended), each written once.
+    // A field's word shifted to its place: stored at `offset` from the
+    // field's start, the next field `advance` further on; an advance of 0
+    // for a text that does not fit a word.
+    struct PlacedWord {
+        std::uint64_t bytes = 0;
+        int offset = 0;
+        int advance = 0;
+    };
+
+    // The placed words of the row before, field by field: neighbouring rows
+    // of a report repeat many figures (the sprinkler coefficient, pipe
+    // lengths, diameters, the node where the last segment ended), each
+    // formed once.
     struct Memory {
         struct Field {
             std::uint64_t bits = 0;
-            TextWord word;
+            PlacedWord word;
             bool known = false;
         };
         std::array<Field, FieldWidths.size()> fields;
@@ -178,13 +188,15 @@ public:
     [[gnu::always_inline]] void putInteger(std::int32_t value, std::size_t field)
     {
         const auto bits = static_cast<std::uint64_t>(static_cast<std::uint32_t>(value));
-        // A segment starts most often where the one before ended.
+        // A segment starts most often where the one before ended; both node
+        // fields are placed alike.
+        static_assert(FieldWidths[0] == FieldWidths[1]);
         if (field == 0 && remembered(1, bits)) {
-            place(memory_.fields[1].word, 0, field);
+            store(memory_.fields[1].word);
             return;
         }
         if (remembered(field, bits)) {
-            place(memory_.fields[field].word, 0, field);
+            store(memory_.fields[field].word);
             return;
         }
         const bool negative = value < 0;
@@ -195,32 +207,22 @@ public:
             fits_ = false;
             return;
         }
-        place(remember(field, bits, integerWord(magnitude, negative)), 0, field);
+        store(remember(field, bits, placedIn(integerWord(magnitude, negative), 0, field)));
     }
 
     [[gnu::always_inline]] void putFigure(double value, std::size_t field, int textWidth, int decimals)
     {
         const auto bits = std::bit_cast<std::uint64_t>(value);
         if (remembered(field, bits)) {
-            place(memory_.fields[field].word, textWidth, field);
+            store(memory_.fields[field].word);
             return;
         }
-        const TextWord word = figureWord(value, decimals);
-        if (!word) {
-            fits_ = false;
-            return;
-        }
-        place(remember(field, bits, word), textWidth, field);
+        store(remember(field, bits, placedIn(figureWord(value, decimals), textWidth, field)));
     }
 
     [[gnu::always_inline]] void putFigure(numeric::Real value, std::size_t field, int textWidth, int decimals)
     {
-        const TextWord word = figureWord(value, decimals);
-        if (!word) {
-            fits_ = false;
-            return;
-        }
-        place(word, textWidth, field);
+        store(placedIn(figureWord(value, decimals), textWidth, field));
     }
 
     // The end of the row after its line end, or nothing when a field did
@@ -243,12 +245,14 @@ private:
         return known.known && known.bits == bits;
     }
 
-    TextWord remember(std::size_t field, std::uint64_t bits, TextWord word)
+    PlacedWord remember(std::size_t field, std::uint64_t bits, PlacedWord word)
     {
+        if (word.advance == 0) return word;
         Memory::Field& known = memory_.fields[field];
         known.bits = bits;
         known.word.bytes = word.bytes;
-        known.word.length = word.length;
+        known.word.offset = word.offset;
+        known.word.advance = word.advance;
         known.known = true;
         return word;
     }
@@ -273,15 +277,12 @@ private:
         return figure ? textWordOf(*figure) : TextWord{};
     }
 
-    [[gnu::always_inline]] void place(TextWord word, int textWidth, std::size_t field)
+    [[gnu::always_inline]] static PlacedWord placedIn(TextWord word, int textWidth, std::size_t field)
     {
         const int width = FieldWidths[field];
         // Blanks on the left up to the text's width are part of the word.
         const int length = std::max(word.length, textWidth);
-        if (length > 8) {
-            fits_ = false;
-            return;
-        }
+        if (!word || length > 8) return {};
         // Centred, the odd blank in front: the text ends here in its field.
         // A field of eight or more never overflows; its place is a constant.
         const bool wide = width >= 8;
@@ -290,8 +291,17 @@ private:
         // Shifted so that the text ends at `inWord`, blanks above it.
         const std::uint64_t placed =
             (word.bytes >> (8 * (8 - inWord))) | ((textword::EightBlanks << (4 * inWord)) << (4 * inWord));
-        std::memcpy(at_ + (end - inWord), &placed, sizeof placed);
-        at_ += wide ? width : std::max(length, width);
+        return {placed, end - inWord, wide ? width : std::max(length, width)};
+    }
+
+    [[gnu::always_inline]] void store(PlacedWord word)
+    {
+        if (word.advance == 0) {
+            fits_ = false;
+            return;
+        }
+        std::memcpy(at_ + word.offset, &word.bytes, sizeof word.bytes);
+        at_ += word.advance;
     }
 
     char* at_;
