@@ -403,10 +403,11 @@ public:
             flush();
             // A line longer than the buffer (a long file name) is a piece of its own.
             if (length > PieceSize + RowRoom) {
-                deliver_(std::string(text) + std::string(ReportLineEnd));
+                deliver_(std::string(text) + std::string(ReportLineEnd), isAscii(text));
                 return;
             }
         }
+        ascii_ = ascii_ && isAscii(text);
         std::memcpy(at_, text.data(), text.size());
         std::memcpy(at_ + text.size(), ReportLineEnd.data(), ReportLineEnd.size());
         at_ += length;
@@ -421,12 +422,18 @@ public:
 
     void flush()
     {
-        if (used() > 0) deliver_(std::string_view(buffer_.get(), used()));
+        if (used() > 0) deliver_(std::string_view(buffer_.get(), used()), ascii_);
         at_ = buffer_.get();
+        ascii_ = true;
     }
 
 private:
     std::size_t used() const { return static_cast<std::size_t>(at_ - buffer_.get()); }
+
+    static bool isAscii(std::string_view text)
+    {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
 
     // A full piece leaves RowRoom for the next row.
     void flushWhenFull()
@@ -437,6 +444,9 @@ private:
     Deliver& deliver_;
     std::unique_ptr<char[]> buffer_;
     char* at_;
+    // Rows are ASCII; only the statement, units, heading and summary lines
+    // may hold other characters.
+    bool ascii_ = true;
     WordRow::Memory rowMemory_;
 };
 
@@ -505,7 +515,7 @@ std::vector<std::string> ReportStatementLines(std::string_view resultFileName, c
 
 void WriteSegmentRows(const Line& line, std::string& report)
 {
-    auto append = [&](std::string_view piece) { report += piece; };
+    auto append = [&](std::string_view piece, bool) { report += piece; };
     ReportPieces<decltype(append)> pieces(append);
     formSegmentRows(line, pieces);
     pieces.flush();
@@ -525,14 +535,14 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
     report.reserve(4096 + resultFileName.size() + size.segments * rowRoom +
                    size.lines * (RuleLine.size() + ReportLineEnd.size()));
     adviseHugePages(report.data(), report.capacity());
-    formReport(resultFileName, network, solution, [&](std::string_view piece) { report += piece; });
+    formReport(resultFileName, network, solution, [&](std::string_view piece, bool) { report += piece; });
     return report;
 }
 
 void FormReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
                 const ReportSink& sink)
 {
-    formReport(resultFileName, network, solution, [&](std::string_view piece) { sink(piece); });
+    formReport(resultFileName, network, solution, [&](std::string_view piece, bool ascii) { sink(piece, ascii); });
 }
 
 }  // namespace sprinkler
