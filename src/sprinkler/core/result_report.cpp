@@ -396,23 +396,9 @@ public:
     {
     }
 
-    void line(std::string_view text)
-    {
-        const std::size_t length = text.size() + ReportLineEnd.size();
-        if (used() + length > PieceSize + RowRoom) {
-            flush();
-            // A line longer than the buffer (a long file name) is a piece of its own.
-            if (length > PieceSize + RowRoom) {
-                deliver_(std::string(text) + std::string(ReportLineEnd), isAscii(text));
-                return;
-            }
-        }
-        ascii_ = ascii_ && isAscii(text);
-        std::memcpy(at_, text.data(), text.size());
-        std::memcpy(at_ + text.size(), ReportLineEnd.data(), ReportLineEnd.size());
-        at_ += length;
-        flushWhenFull();
-    }
+    void line(std::string_view text) { append(text, isAscii(text)); }
+
+    void ruleLine() { append(RuleLine, true); }
 
     void row(const Tjd& segment)
     {
@@ -429,6 +415,24 @@ public:
 
 private:
     std::size_t used() const { return static_cast<std::size_t>(at_ - buffer_.get()); }
+
+    void append(std::string_view text, bool ascii)
+    {
+        const std::size_t length = text.size() + ReportLineEnd.size();
+        if (used() + length > PieceSize + RowRoom) {
+            flush();
+            // A line longer than the buffer (a long file name) is a piece of its own.
+            if (length > PieceSize + RowRoom) {
+                deliver_(std::string(text) + std::string(ReportLineEnd), ascii);
+                return;
+            }
+        }
+        ascii_ = ascii_ && ascii;
+        std::memcpy(at_, text.data(), text.size());
+        std::memcpy(at_ + text.size(), ReportLineEnd.data(), ReportLineEnd.size());
+        at_ += length;
+        flushWhenFull();
+    }
 
     static bool isAscii(std::string_view text)
     {
@@ -457,8 +461,18 @@ void formSegmentRows(const Line& line, Pieces& pieces)
     struct RowWriter : WalkVisitor {
         Pieces& pieces;
         explicit RowWriter(Pieces& out) : pieces(out) {}
-        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*) { pieces.row(segment); }
-        void leaveLine(const Line&, const Tjd*) { pieces.line(RuleLine); }
+        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*)
+        {
+            // A line's segments lie one after another; the rows run ahead of
+            // the memory's own fetching, so the segments a few rows on are
+            // asked for now (a hint, harmless past the line's end; an
+            // address, never a pointer to a segment that may not exist).
+            constexpr std::uintptr_t segmentsAhead = 6;
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&segment) + segmentsAhead * sizeof(Tjd)));
+            pieces.row(segment);
+        }
+        void leaveLine(const Line&, const Tjd*) { pieces.ruleLine(); }
     };
     walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(pieces));
 }
