@@ -152,18 +152,17 @@ private:
     char* end_ = row_.data();
 };
 
-// A row written straight into the report's buffer, each field's text
-// stored as one word of eight characters in its centred place. The row's
-// place is blanked first; the blanks a word holds to the right of its text
-// fall on the next field's place before that field is stored, so a store
-// never reaches left of its own field. A field whose text is longer than
-// eight characters, or that only the general way writes, leaves the row to
-// RowText.
+// A row written straight into the report's buffer. A field's text of up to
+// eight characters is one word, stored in its centred place with eight
+// blanks after it; those blanks fall on the next field's place before that
+// field is stored, so every place is covered and no store reaches left of
+// its own field. A longer text (figures of a million and more, large node
+// numbers) is written digit by digit into a place blanked for it. A figure
+// only the general way writes (10^15 and more) leaves the row to RowText.
 class WordRow {
 public:
     // A field's word shifted to its place: stored at `offset` from the
-    // field's start, the next field `advance` further on; an advance of 0
-    // for a text that does not fit a word.
+    // field's start, the next field `advance` further on.
     struct PlacedWord {
         std::uint64_t bytes = 0;
         int offset = 0;
@@ -183,7 +182,7 @@ public:
         std::array<Field, FieldWidths.size()> fields;
     };
 
-    WordRow(char* at, Memory& memory) : at_(at), memory_(memory) { std::memset(at, ' ', BlankedLength); }
+    WordRow(char* at, Memory& memory) : at_(at), memory_(memory) {}
 
     [[gnu::always_inline]] void putInteger(std::int32_t value, std::size_t field)
     {
@@ -204,7 +203,7 @@ public:
                                             ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
                                             : static_cast<std::uint64_t>(value);
         if (magnitude >= (negative ? 10000000 : 100000000)) {
-            fits_ = false;
+            putLongText(shortFigureOf(magnitude, 0, negative), 0, field);
             return;
         }
         store(remember(field, bits, placedIn(integerWord(magnitude, negative), 0, field)));
@@ -217,16 +216,31 @@ public:
             store(memory_.fields[field].word);
             return;
         }
-        store(remember(field, bits, placedIn(figureWord(value, decimals), textWidth, field)));
+        if (decimals == 2) {
+            if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))) {
+                store(remember(field, bits, placedIn(word, textWidth, field)));
+                return;
+            }
+        }
+        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
+            store(remember(field, bits, placedIn(word, textWidth, field)));
     }
 
     [[gnu::always_inline]] void putFigure(numeric::Real value, std::size_t field, int textWidth, int decimals)
     {
-        store(placedIn(figureWord(value, decimals), textWidth, field));
+        if (decimals == 2) {
+            // Scaled as shortFigure scales it.
+            const auto scaled = static_cast<double>(std::fabs(value) * 100);
+            if (const TextWord word = twoDecimalWordClearOfTie(scaled, std::signbit(value))) {
+                store(placedIn(word, textWidth, field));
+                return;
+            }
+        }
+        if (const TextWord word = putGeneral(value, field, textWidth, decimals)) store(placedIn(word, textWidth, field));
     }
 
-    // The end of the row after its line end, or nothing when a field did
-    // not fit a word.
+    // The end of the row after its line end, or nothing when a figure only
+    // the general way writes.
     char* finish()
     {
         if (!fits_) return nullptr;
@@ -234,9 +248,12 @@ public:
         return at_ + ReportLineEnd.size();
     }
 
-    // Room a row needs beyond its start: every field at most eight
-    // characters or its width, the line end, and the blanks of the last word.
-    static constexpr std::size_t BlankedLength = 128;
+    // The longest text a field holds this way: a figure below 10^15 with a
+    // sign, a point and two decimals.
+    static constexpr int LongestText = 19;
+    // Room a row needs beyond its start: every field at its longest, the
+    // line end, and the blanks stored after the last text.
+    static constexpr std::size_t Room = FieldWidths.size() * LongestText + 2 * LongestText;
 
 private:
     bool remembered(std::size_t field, std::uint64_t bits) const
@@ -247,7 +264,6 @@ private:
 
     PlacedWord remember(std::size_t field, std::uint64_t bits, PlacedWord word)
     {
-        if (word.advance == 0) return word;
         Memory::Field& known = memory_.fields[field];
         known.bits = bits;
         known.word.bytes = word.bytes;
@@ -257,24 +273,31 @@ private:
         return word;
     }
 
-    // The word of a figure: in one step where its last decimal is clear of
-    // a tie, otherwise by shortFigure's own steps.
+    // A figure near a tie of its last decimal, without decimals, or too
+    // long for a word, by shortFigure's own steps: its word, or no word when
+    // it is written here already (or cannot be: the row is left to RowText).
     template <class Value>
-    [[gnu::always_inline]] static TextWord figureWord(Value value, int decimals)
-    {
-        if (decimals == 2) {
-            // Scaled as shortFigure scales it.
-            const double scaled = static_cast<double>(std::fabs(value) * 100);
-            if (const TextWord word = twoDecimalWordClearOfTie(scaled, std::signbit(value))) return word;
-        }
-        return generalFigureWord(value, decimals);
-    }
-
-    template <class Value>
-    [[gnu::noinline]] static TextWord generalFigureWord(Value value, int decimals)
+    [[gnu::noinline]] TextWord putGeneral(Value value, std::size_t field, int textWidth, int decimals)
     {
         const std::optional<ShortFigure> figure = shortFigure(value, decimals);
-        return figure ? textWordOf(*figure) : TextWord{};
+        if (!figure) {
+            fits_ = false;
+            return {};
+        }
+        if (const TextWord word = textWordOf(*figure)) return word;
+        putLongText(*figure, textWidth, field);
+        return {};
+    }
+
+    // A text longer than a word, centred in its blanked place.
+    void putLongText(const ShortFigure& figure, int textWidth, std::size_t field)
+    {
+        const int width = FieldWidths[field];
+        const int length = std::max(figure.length, textWidth);
+        const int end = std::max(length, (width + length + 1) / 2);
+        std::memset(at_, ' ', 2 * LongestText);
+        writeShortFigure(figure, at_ + end);
+        at_ += std::max(length, width);
     }
 
     [[gnu::always_inline]] static PlacedWord placedIn(TextWord word, int textWidth, std::size_t field)
@@ -282,7 +305,6 @@ private:
         const int width = FieldWidths[field];
         // Blanks on the left up to the text's width are part of the word.
         const int length = std::max(word.length, textWidth);
-        if (!word || length > 8) return {};
         // Centred, the odd blank in front: the text ends here in its field.
         // A field of eight or more never overflows; its place is a constant.
         const bool wide = width >= 8;
@@ -294,13 +316,15 @@ private:
         return {placed, end - inWord, wide ? width : std::max(length, width)};
     }
 
+    // The word and eight blanks after it: a field is at most ten wide and
+    // its word starts at most one after the field's start (the byte before
+    // it a blank of the field before).
     [[gnu::always_inline]] void store(PlacedWord word)
     {
-        if (word.advance == 0) {
-            fits_ = false;
-            return;
-        }
-        std::memcpy(at_ + word.offset, &word.bytes, sizeof word.bytes);
+        static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= 2 * 8 - 1);
+        char* const to = at_ + word.offset;
+        std::memcpy(to, &word.bytes, sizeof word.bytes);
+        std::memcpy(to + sizeof word.bytes, &textword::EightBlanks, sizeof textword::EightBlanks);
         at_ += word.advance;
     }
 
@@ -333,7 +357,7 @@ void segmentFields(const Tjd& segment, Sink& sink)
 }
 
 // Room for a row with its line end, however long its fields.
-constexpr std::size_t RowRoom = std::max(sizeof(RowText), WordRow::BlankedLength) + ReportLineEnd.size();
+constexpr std::size_t RowRoom = std::max(sizeof(RowText), WordRow::Room) + ReportLineEnd.size();
 
 // Writes a segment's row and its line end at `at`, which has RowRoom bytes
 // of room; gives the end of the row.
