@@ -116,9 +116,10 @@ private slots:
 
 // Each value in every figure field at once, and each number in every whole
 // field: texts of seven, eight and nine characters (the longest a row
-// writes as one word and the first it does not), ties of the last decimal,
-// 10^k - 0.005 either side, both zeros, denormals, the ends of the node
-// range; a row of ordinary figures before and after each.
+// writes as one word and the first it does not) and longer, long node
+// numbers before a short figure, ties of the last decimal, 10^k - 0.005
+// either side, both zeros, denormals, the ends of the node range; a row of
+// ordinary figures before and after each.
 void TestReportRows::formsRowsAtTextLimits_data()
 {
     QTest::addColumn<double>("value");
@@ -150,6 +151,11 @@ void TestReportRows::formsRowsAtTextLimits_data()
     QTest::newRow("largest whole K of eight digits") << 99999999.0 << 1;
     QTest::newRow("K of nine digits") << 100000000.0 << 1;
     QTest::newRow("2^40 hundredths") << 0x1p40 / 100 << 1;
+    QTest::newRow("ten-digit nodes before a text of seven") << 9999.99 << std::numeric_limits<std::int32_t>::max();
+    QTest::newRow("eleven-character nodes before a text of eight")
+        << -99999.99 << std::numeric_limits<std::int32_t>::min();
+    QTest::newRow("twelve characters") << 314034632.59 << 20185;
+    QTest::newRow("largest figure below 10^15") << 999999999999.99 << 1;
     QTest::newRow("beyond 10^15") << 1e16 << std::numeric_limits<std::int32_t>::max();
     QTest::newRow("largest double") << std::numeric_limits<double>::max() << std::numeric_limits<std::int32_t>::min();
 }
