@@ -226,7 +226,10 @@ void TestReportRows::formsRandomRowsAsTheGeneralTexts()
         switch (pick(random)) {
         case 0: return before;
         case 1: return -static_cast<std::int32_t>(hundredths(random) % 100);
-        default: return static_cast<std::int32_t>(hundredths(random) * 10 / static_cast<std::int64_t>(std::pow(10.0, digits(random))));
+        default: {
+            const auto divisor = static_cast<std::int64_t>(std::pow(10.0, digits(random)));
+            return static_cast<std::int32_t>(hundredths(random) * 10 / divisor);
+        }
         }
     };
     for (int line = 0; line < 20; ++line) {

@@ -152,10 +152,11 @@ inline constexpr std::uint64_t EightBlanks = 0x2020202020202020ULL;
 // The bytes of a word ahead of a text of each length, with their 0x10 bit
 // set: clearing it turns a leading '0' (0x30) into a blank (0x20).
 inline constexpr std::array<std::uint64_t, 9> LeadingZeroBits = [] {
+    constexpr std::uint64_t everyByte = 0x1010101010101010ULL;
     std::array<std::uint64_t, 9> bits{};
-    for (int length = 0; length <= 8; ++length)
-        bits[static_cast<std::size_t>(length)] =
-            length == 0 ? 0x1010101010101010ULL : ((std::uint64_t{1} << (8 * (8 - length))) - 1) & 0x1010101010101010ULL;
+    bits[0] = everyByte;
+    for (int length = 1; length <= 8; ++length)
+        bits[static_cast<std::size_t>(length)] = ((std::uint64_t{1} << (8 * (8 - length))) - 1) & everyByte;
     return bits;
 }();
 

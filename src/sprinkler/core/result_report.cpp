@@ -199,9 +199,9 @@ public:
             return;
         }
         const bool negative = value < 0;
-        const std::uint64_t magnitude = negative
-                                            ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
-                                            : static_cast<std::uint64_t>(value);
+        const auto widened = static_cast<std::int64_t>(value);
+        const std::uint64_t magnitude =
+            negative ? std::uint64_t{0} - static_cast<std::uint64_t>(widened) : static_cast<std::uint64_t>(widened);
         if (magnitude >= (negative ? 10000000 : 100000000)) {
             putLongText(shortFigureOf(magnitude, 0, negative), 0, field);
             return;
@@ -236,7 +236,8 @@ public:
                 return;
             }
         }
-        if (const TextWord word = putGeneral(value, field, textWidth, decimals)) store(placedIn(word, textWidth, field));
+        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
+            store(placedIn(word, textWidth, field));
     }
 
     // The end of the row after its line end, or nothing when a figure only
@@ -492,8 +493,8 @@ void formSegmentRows(const Line& line, Pieces& pieces)
             // asked for now (a hint, harmless past the line's end; an
             // address, never a pointer to a segment that may not exist).
             constexpr std::uintptr_t segmentsAhead = 6;
-            __builtin_prefetch(
-                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&segment) + segmentsAhead * sizeof(Tjd)));
+            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&segment) + segmentsAhead * sizeof(Tjd);
+            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
             pieces.row(segment);
         }
         void leaveLine(const Line&, const Tjd*) { pieces.ruleLine(); }
