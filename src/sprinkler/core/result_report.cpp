@@ -335,13 +335,14 @@ private:
 };
 
 // Gives `sink` each field of a segment's row, in the order of the headings:
-// sink.putInteger(value, width) for a whole number, and
-// sink.putFigure(value, width, textWidth, decimals) for the fixed-point text
-// textWidth:decimals of a figure; each centred in a field of `width`.
+// sink.putInteger(value, field) for a whole number, and
+// sink.putFigure(value, field, textWidth, decimals) for the fixed-point text
+// textWidth:decimals of a figure; each centred in a field of
+// FieldWidths[field]. Fields go by their number, so that an inlined sink
+// has each width as a constant.
 template <class Sink>
 void segmentFields(const Tjd& segment, Sink& sink)
 {
-    // Fields by their number, so that an inlined sink has each width as a constant.
     sink.putInteger(segment.StartNode, 0);
     sink.putInteger(segment.EndNode, 1);
     sink.putFigure(segment.StartPressure, 2, 1, 2);
