@@ -6,6 +6,7 @@
 #include "book/qt/book_settings.h"
 #include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
+#include "program_icon.h"
 #include "project/project_book.h"
 #include "project/project_pages.h"
 #include "ui/box_number.h"
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QEvent>
-#include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
@@ -71,7 +71,7 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/hydrocalc.xpm")));
+    setWindowIcon(programIcon());
     setFont(form::windowFont());
     buildMenu();
     buildTabs();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class QApplication;
 class TForm1;
+class WindowServices;
 
 // The program's start-up, shared by main and the start-up benchmark: the
 // application's names, icon and Chinese texts of Qt; the settings file
@@ -17,4 +19,8 @@ class TForm1;
 int runProgram(QApplication& application, const std::function<void(TForm1&)>& beforeShow = {});
 
 void prepareApplication(QApplication& application);
+// The main window as the program builds it, its first page first (with no
+// services given it shows real boxes and dialogs). The application's font
+// is the window's only while it is built.
+std::unique_ptr<TForm1> buildMainWindow(WindowServices* services = nullptr);
 void showMainWindow(TForm1& window);

@@ -1,5 +1,6 @@
 #include "form_builder.h"
 
+#include "grid_cell_delegate.h"
 #include "grid_rows.h"
 #include "result_copy.h"
 
@@ -186,6 +187,7 @@ QTableWidget* grid(QWidget* parent, const char* name, Rect r, int columns, int r
     control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     control->setEditTriggers(QAbstractItemView::NoEditTriggers);
     offerCellCopy(control);
+    control->setItemDelegate(new GridCellDelegate(control));
     control->setShowGrid(true);
     control->setWordWrap(false);
     return control;

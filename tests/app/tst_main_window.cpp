@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "app/app_texts.h"
+#include "app/start_up.h"
 #include "ui/handler_runner.h"
 #include "ui/form_builder.h"
 #include "ui/examples_folder.h"
@@ -46,6 +47,7 @@ private slots:
     void firstPageFirstEndsAsAllAtOnce_data();
     void firstPageFirstEndsAsAllAtOnce();
     void firstPageFirstPaintsItsResults();
+    void startUpFontIsTheWindowsOnlyWhileBuilding();
 };
 
 namespace {
@@ -425,6 +427,31 @@ void TestMainWindow::opensTheExamples()
     QVERIFY(window.projectWindow()->isVisible());
     QVERIFY(!window.projectWindow()->project().calculations.empty());
     QVERIFY(services.boxes.empty());
+}
+
+// The window is built in the window's font, whatever the application's
+// font, which every window and box made later keeps.
+void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
+{
+    const QFont platformFont = QApplication::font();
+    // A font the platform gives one kind of control only.
+    QFont kindFont = platformFont;
+    kindFont.setPointSize(platformFont.pointSize() + 3);
+    QApplication::setFont(kindFont, "HcOneKindOfControl");
+    ScriptedServices services;
+    const std::unique_ptr<TForm1> window = buildMainWindow(&services);
+    QCOMPARE(QApplication::font(), platformFont);
+    QCOMPARE(QApplication::font("HcOneKindOfControl"), kindFont);
+    // The menus' popups hear of the application's font as the event loop starts.
+    QCoreApplication::sendPostedEvents();
+    const TForm1 builtPlainly(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
+    for (const char* name : {"Edj1", "N1", "ProjectMenu", "PageControl1"}) {
+        const auto* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control, name);
+        QCOMPARE(control->font(), builtPlainly.findChild<QWidget*>(QString::fromLatin1(name))->font());
+    }
+    QWidget later;
+    QCOMPARE(later.font(), platformFont);
 }
 
 QTEST_MAIN(TestMainWindow)

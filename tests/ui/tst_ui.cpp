@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ private slots:
     void settingsFileOnlyWhereItIsARegularFile_data();
     void settingsFileOnlyWhereItIsARegularFile();
     void resultsGreyedUntilComputedAgain();
+    void gridCellsPaintAsTheStyleDoes_data();
+    void gridCellsPaintAsTheStyleDoes();
 
 private:
     QTemporaryDir settingsFolder_;
@@ -569,6 +572,65 @@ void TestUi::resultsGreyedUntilComputedAgain()
     QCOMPARE(computed, 1);
     QVERIFY(!StaleResults::isStale(table));
     QCOMPARE(table->palette().color(QPalette::Active, QPalette::Text), shown);
+}
+
+void TestUi::gridCellsPaintAsTheStyleDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<QString>("state");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("number") << "38050.94" << left << "";
+    QTest::newRow("heading") << "管径(mm)" << left << "";
+    QTest::newRow("centred") << "DN100" << int(Qt::AlignCenter) << "";
+    QTest::newRow("right, top") << "0.5" << int(Qt::AlignRight | Qt::AlignTop) << "";
+    QTest::newRow("empty") << "" << left << "";
+    QTest::newRow("too wide: elided") << "12345678901234567890" << left << "";
+    QTest::newRow("two lines") << "1\n2" << left << "";
+    QTest::newRow("selected") << "5.92" << left << "selected";
+    QTest::newRow("current, focused") << "5.92" << left << "focused";
+    QTest::newRow("greyed") << "5.92" << left << "greyed";
+    QTest::newRow("disabled") << "5.92" << left << "disabled";
+}
+
+// The grids' own delegate paints every cell exactly as the style paints it.
+void TestUi::gridCellsPaintAsTheStyleDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(QString, state);
+    QWidget window;
+    window.setFont(form::windowFont());
+    window.resize(300, 120);
+    const auto makeGrid = [&](int top) {
+        QTableWidget* grid = form::grid(&window, "grid", {10, top, 280, 50}, 2, 2, 88, 25);
+        grid->setFont(form::songtiFont(12));
+        form::setCell(grid, 0, 0, text);
+        form::setCell(grid, 1, 1, QStringLiteral("DN25"));
+        grid->item(0, 0)->setTextAlignment(Qt::Alignment(alignment));
+        if (state == "selected") grid->item(0, 0)->setSelected(true);
+        if (state == "greyed") {
+            QPalette greyed = grid->palette();
+            greyed.setColor(QPalette::Active, QPalette::Text, greyed.color(QPalette::Disabled, QPalette::Text));
+            grid->setPalette(greyed);
+        }
+        grid->setEnabled(state != "disabled");
+        return grid;
+    };
+    QTableWidget* ours = makeGrid(5);
+    QTableWidget* styles = makeGrid(60);
+    styles->setItemDelegate(new QStyledItemDelegate(styles));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto picture = [&](QTableWidget* grid) {
+        if (state == "focused") {
+            grid->setFocus();
+            grid->setCurrentCell(0, 0);
+        }
+        return grid->grab().toImage();
+    };
+    QCOMPARE(picture(ours), picture(styles));
 }
 
 QTEST_MAIN(TestUi)

@@ -6,6 +6,7 @@
 #include "numeric/real.h"
 #include "supply/pipe_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace sprinkler {
 
@@ -33,11 +35,22 @@ Real sprinklerDischarge(Real k, Real p)
     return checkedMul(k, checkedSqrt(0.1L * p)) / 60;
 }
 
-// A pipe size as the formulas use it: the calculation diameter in metres
-// and its power 5.3.
+// What the gradient's square is multiplied by, for a pipe whose calculation
+// diameter in metres raised to 5.3 is `diameterPower`: 0.001736 / d^5.3, and
+// the flow's 1/1000 squared (see HydraulicGradient).
+Real gradientFactor(Real diameterPower)
+{
+    return 0.001736L / diameterPower / 1000000;
+}
+
+// A pipe size as the formulas use it: the calculation diameter in metres,
+// its power 5.3, the gradient's factor and the flow area π d^2 by which the
+// velocity is divided.
 struct PipeSize {
     Real metres;
     Real diameterPower;
+    Real gradientFactor;
+    Real flowArea;
 };
 
 // A network uses a handful of pipe sizes; each is worked out once and kept,
@@ -51,7 +64,9 @@ public:
             // A nominal size outside the steel table is taken as the diameter itself.
             const Real metres = static_cast<Real>(supply::SteelCalcDiameter(nominalDiameter)) / 1000;
             // Through logarithms, so a diameter of zero or less is a fault.
-            entry = {nominalDiameter, true, {metres, expLnPower(metres, 5.3L)}};
+            const Real diameterPower = expLnPower(metres, 5.3L);
+            entry = {nominalDiameter, true,
+                     {metres, diameterPower, gradientFactor(diameterPower), numeric::Pi * (metres * metres)}};
         }
         return entry.size;
     }
@@ -65,33 +80,152 @@ private:
     std::array<Entry, 64> entries_{};
 };
 
-Real hydraulicGradient(Real q, const PipeSize& pipe)
-{
-    return HydraulicGradient(q, pipe.diameterPower);
-}
-
 // Mean velocity in m/s of a flow q (L/s).
 Real flowVelocity(Real q, const PipeSize& pipe)
 {
-    return checkedDiv(4 * (q / 1000), numeric::Pi * (pipe.metres * pipe.metres));
+    return checkedDiv(4 * (q / 1000), pipe.flowArea);
+}
+
+}  // namespace
+
+Real HydraulicGradient(Real q, Real diameterPower)
+{
+    return checkedDiv(0.001736L * expLnPower(q / 1000, 2), diameterPower);
+}
+
+namespace {
+
+// How far apart, in units in the last place of the extended gradient, the
+// gradient through logarithms and the gradient through the square's product
+// may lie, for a flow ratio x = q/1000 in [2^e, 2^(e+1)). The run-time
+// library's logarithm and exponential are each good to an ulp. Where
+// |ln x| < 2^k, an ulp of ln x is 2^(k-64) at most; doubled, it is an error
+// of the exponent 2 ln x of 2^(k-63), and so a relative error of the power
+// as large: 2^(k+1) units of the gradient's place, and two more for the
+// exponential itself. |ln x| <= ln 2 (|e| + 1) gives k. The roundings add a
+// unit each at most: of q/1000 (twice, in the power), the constant and the
+// division in the one way, of the square, the two of the factor and the
+// product in the other. The margin is three times the sum.
+Real gradientMargin(int binaryExponent)
+{
+    // ln 2 taken as 0.6932, above it; the bound is below the next whole
+    // number, so 2^k is the power of two above its whole part.
+    const auto lnBound = static_cast<unsigned>((std::abs(binaryExponent) + 1) * 6932 / 10000);
+    // At least eight, so that the coefficient's margin below holds too.
+    const int logarithmUnits = std::max(8, 2 << std::bit_width(lnBound));
+    return static_cast<Real>(3 * (logarithmUnits + 2 + 8));
+}
+
+// The larger in magnitude of the two binary exponents the flow ratio
+// x = q/1000 can have for a flow of binary exponent `flowExponent`
+// (2^e <= q < 2^(e+1)): 1000 lies between 2^9 and 2^10.
+int flowRatioExponent(int flowExponent)
+{
+    return std::max(std::abs(flowExponent - 10), std::abs(flowExponent - 9));
+}
+
+int binaryExponent(double q)
+{
+    return static_cast<int>((std::bit_cast<std::uint64_t>(q) >> 52) & 0x7FF) - 1023;
+}
+
+int binaryExponent(Real q)
+{
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&q) + 8, sizeof signAndExponent);
+    return (signAndExponent & 0x7FFF) - 16383;
+}
+
+// The double nearest to `value` when every extended value within `margin`
+// units in its last place of it rounds to that same double: the value stands
+// further than the margin from the midway point between two doubles.
+// Nothing for a power of two, whose neighbour below is closer, and for
+// values too small or too large to leave room for the unit below.
+inline std::optional<double> roundedClearOfMidway(Real value, Real margin)
+{
+    const double rounded = static_cast<double>(value);
+    const auto bits = std::bit_cast<std::uint64_t>(rounded);
+    const std::uint64_t exponentBits = bits & 0x7FF0000000000000ULL;
+    constexpr std::uint64_t mantissaBits = (std::uint64_t{1} << 52) - 1;
+    if ((bits & mantissaBits) == 0 || exponentBits <= (std::uint64_t{64} << 52) || exponentBits >= 0x7FE0000000000000ULL)
+        return std::nullopt;
+    const Real unit = std::bit_cast<double>(exponentBits - (std::uint64_t{52} << 52));  // of the double
+    const Real fromMidway = std::fabs(std::fabs(value - rounded) - unit / 2);
+    const Real extendedUnit = unit / 2048;
+    if (!(fromMidway > margin * extendedUnit)) return std::nullopt;
+    return rounded;
+}
+
+// Flows of the range a network has, where the flow's square neither
+// overflows nor loses precision; elsewhere, and for the flows of zero or
+// less that fault, the general way.
+bool flowInSquareRange(Real q)
+{
+    return q >= 1e-27L && q <= 1e33L;
+}
+
+// The double nearest to the gradient formed from the exact square's
+// product, when that double is also the one nearest to the gradient through
+// logarithms.
+std::optional<double> gradientBySquare(double q, Real factor)
+{
+    if (!flowInSquareRange(q)) return std::nullopt;
+    const Real flow = q;
+    return roundedClearOfMidway(flow * flow * factor, gradientMargin(flowRatioExponent(binaryExponent(q))));
+}
+
+// The same for the characteristic coefficient q / sqrt(p + i L). The two
+// gradients' difference passes to the loss and to p + i L at most as large
+// relatively, the square root halves it, and the four roundings after the
+// gradient add a unit each in either way: the gradient's margin is still
+// three times the sum. A negative length could take p + i L below zero,
+// which faults: the general way.
+std::optional<double> coefficientBySquare(Real q, Real factor, double totalLength)
+{
+    if (!flowInSquareRange(q) || !(totalLength >= 0 && totalLength <= 1e300)) return std::nullopt;
+    const Real coefficient = q / std::sqrt(AssumedPressure + q * q * factor * totalLength);
+    return roundedClearOfMidway(coefficient, gradientMargin(flowRatioExponent(binaryExponent(q))));
+}
+
+double storedGradient(double q, const PipeSize& pipe)
+{
+    if (const std::optional<double> bySquare = gradientBySquare(q, pipe.gradientFactor)) return *bySquare;
+    return toDouble(HydraulicGradient(q, pipe.diameterPower));
+}
+
+double characteristicCoefficient(Real q, const PipeSize& pipe, double totalLength)
+{
+    if (const std::optional<double> bySquare = coefficientBySquare(q, pipe.gradientFactor, totalLength))
+        return *bySquare;
+    const Real loss = checkedMul(HydraulicGradient(q, pipe.diameterPower), totalLength);
+    return toDouble(checkedDiv(q, checkedSqrt(AssumedPressure + loss)));
+}
+
+// A pipe size from its power alone, for the functions that take only that.
+PipeSize sizeOfPower(Real diameterPower)
+{
+    return {0, diameterPower, gradientFactor(diameterPower), 0};
 }
 
 // The characteristic coefficient of a segment from the flow entering it at
 // the assumed pressure, its size and its length. Lines of a layout repeat
 // one another (every branch line of a floor alike), so the same three come
-// back again and again: each is worked out once and kept, instead of a
-// logarithm and an exponential for every segment.
+// back again and again: each is worked out once and kept. A large network
+// has thousands of such keys; the table grows with them up to a bound, so
+// that keys seldom push one another out.
 class CoefficientMemo {
 public:
     double coefficient(Real q, std::int32_t nominalDiameter, double totalLength, PipeSizes& sizes)
     {
-        Entry& entry = entries_[slotOf(q, nominalDiameter, totalLength)];
-        if (entry.filled && entry.q == q && entry.nominalDiameter == nominalDiameter && entry.totalLength == totalLength)
-            return entry.coefficient;
-        const Real p = AssumedPressure;
-        const Real loss = checkedMul(hydraulicGradient(q, sizes.of(nominalDiameter)), totalLength);
-        const double coefficient = toDouble(checkedDiv(q, checkedSqrt(p + loss)));
-        entry = {q, totalLength, nominalDiameter, true, coefficient};
+        std::size_t slot = homeSlot(q, nominalDiameter, totalLength);
+        while (entries_[slot].filled) {
+            const Entry& entry = entries_[slot];
+            if (entry.q == q && entry.nominalDiameter == nominalDiameter && entry.totalLength == totalLength)
+                return entry.coefficient;
+            slot = (slot + 1) & (entries_.size() - 1);
+        }
+        const double coefficient = characteristicCoefficient(q, sizes.of(nominalDiameter), totalLength);
+        keep({q, totalLength, coefficient, nominalDiameter, true}, slot);
         return coefficient;
     }
 
@@ -99,26 +233,59 @@ private:
     struct Entry {
         Real q = 0;
         double totalLength = 0;
+        double coefficient = 0;
         std::int32_t nominalDiameter = 0;
         bool filled = false;
-        double coefficient = 0;
     };
 
-    std::size_t slotOf(Real q, std::int32_t nominalDiameter, double totalLength) const
+    // Kept at most half full, so that a search ends soon at an empty slot.
+    static constexpr std::size_t InitialSlots = 1024;
+    static constexpr std::size_t MaxSlots = std::size_t{1} << 13;
+
+    void keep(const Entry& entry, std::size_t emptySlot)
+    {
+        if (2 * (filled_ + 1) > entries_.size()) {
+            if (entries_.size() == MaxSlots) return;
+            grow();
+            emptySlot = homeSlot(entry.q, entry.nominalDiameter, entry.totalLength);
+            while (entries_[emptySlot].filled) emptySlot = (emptySlot + 1) & (entries_.size() - 1);
+        }
+        entries_[emptySlot] = entry;
+        ++filled_;
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(2 * entries_.size());
+        old.swap(entries_);
+        for (const Entry& entry : old) {
+            if (!entry.filled) continue;
+            std::size_t slot = homeSlot(entry.q, entry.nominalDiameter, entry.totalLength);
+            while (entries_[slot].filled) slot = (slot + 1) & (entries_.size() - 1);
+            entries_[slot] = entry;
+        }
+    }
+
+    std::size_t homeSlot(Real q, std::int32_t nominalDiameter, double totalLength) const
     {
         // The value's bits: equal flows are equal bits, but for the zeros,
         // where the formula faults anyway.
         std::uint64_t mantissa = 0;
         std::memcpy(&mantissa, &q, sizeof mantissa);
+        std::uint16_t exponent = 0;
+        std::memcpy(&exponent, reinterpret_cast<const char*>(&q) + sizeof mantissa, sizeof exponent);
         std::uint64_t length = 0;
         std::memcpy(&length, &totalLength, sizeof length);
-        std::uint64_t h = mantissa ^ (length * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint32_t>(nominalDiameter);
+        std::uint64_t h = mantissa ^ (length * 0x9E3779B97F4A7C15ULL) ^
+                          (static_cast<std::uint64_t>(exponent) << 32 | static_cast<std::uint32_t>(nominalDiameter));
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ULL;
-        return static_cast<std::size_t>(h >> 54) & (entries_.size() - 1);
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h) & (entries_.size() - 1);
     }
 
-    std::array<Entry, 1024> entries_{};
+    std::vector<Entry> entries_ = std::vector<Entry>(InitialSlots);
+    std::size_t filled_ = 0;
 };
 
 // The flow entering the segment at its end node is the sprinkler's discharge
@@ -147,6 +314,14 @@ struct CoefficientPass : WalkVisitor {
 // From the inlet end of each line toward its remote end: a segment's end-node
 // pressure is the start pressure of the segment after it, or for the line's
 // last segment the pressure at its junction.
+//
+// The figures are formed without a test after each operation: a segment's
+// flow and velocity, then its loss, start pressure and node flow, are
+// narrowed and tested together, and where one is not finite (an invalid
+// square root gives not-a-number, a division by zero or an overflow gives
+// infinity), they are formed again step by step with the checked
+// operations, so that the fault is the one the steps find and the segment
+// holds what they leave.
 struct PressurePass : WalkVisitor {
     double endPressure;
     TrialMinimum& minimum;
@@ -166,12 +341,11 @@ struct PressurePass : WalkVisitor {
             x = junction->StartPressure;
         }
         const PipeSize& pipe = sizes.of(segment.NominalDiameter);
-        segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
-        segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
-        segment.Gradient = StoredGradient(segment.PipeFlow, pipe.diameterPower);
-        segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
-        segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
-        segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
+        if (!formFlow(segment, x, pipe)) [[unlikely]]
+            formFlowStepByStep(segment, x, pipe);
+        segment.Gradient = storedGradient(segment.PipeFlow, pipe);
+        if (!formPressure(segment, x)) [[unlikely]]
+            formPressureStepByStep(segment, x);
         return true;
     }
 
@@ -182,10 +356,55 @@ struct PressurePass : WalkVisitor {
             minimum.MostUnfavourableNode = segment.StartNode;
         }
     }
+
+private:
+    // The segment's flow from its end-node pressure x, and its velocity;
+    // false, leaving the segment as it is, where one is not finite.
+    static bool formFlow(Tjd& segment, double x, const PipeSize& pipe)
+    {
+        const double pipeFlow = static_cast<double>(std::sqrt(static_cast<Real>(x)) * segment.CharacteristicCoefficient);
+        const double velocity = static_cast<double>(4 * (static_cast<Real>(pipeFlow) / 1000) / pipe.flowArea);
+        if (!(std::isfinite(pipeFlow) && std::isfinite(velocity))) return false;
+        segment.PipeFlow = pipeFlow;
+        segment.Velocity = velocity;
+        return true;
+    }
+
+    static void formFlowStepByStep(Tjd& segment, double x, const PipeSize& pipe)
+    {
+        segment.PipeFlow = toDouble(checkedMul(checkedSqrt(x), segment.CharacteristicCoefficient));
+        segment.Velocity = toDouble(flowVelocity(segment.PipeFlow, pipe));
+    }
+
+    // The segment's loss from its gradient, its start pressure and the
+    // discharge of its sprinkler there; false, leaving them, where one is
+    // not finite.
+    static bool formPressure(Tjd& segment, double x)
+    {
+        const double loss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
+        const double startPressure = static_cast<double>(static_cast<Real>(x) - loss);
+        const double nodeFlow = static_cast<double>(segment.SprinklerK * std::sqrt(0.1L * startPressure) / 60);
+        if (!(std::isfinite(loss) && std::isfinite(startPressure) && std::isfinite(nodeFlow))) return false;
+        segment.Loss = loss;
+        segment.StartPressure = startPressure;
+        segment.NodeFlow = nodeFlow;
+        return true;
+    }
+
+    static void formPressureStepByStep(Tjd& segment, double x)
+    {
+        segment.Loss = toDouble(checkedMul(segment.Gradient, segment.TotalLength));
+        segment.StartPressure = toDouble(static_cast<Real>(x) - segment.Loss);
+        segment.NodeFlow = toDouble(sprinklerDischarge(segment.SprinklerK, segment.StartPressure));
+    }
 };
 
-// Each product is narrowed by toDouble, which tests it for the faults of the
-// product as well (not-a-number, infinity) before the narrowing's overflow.
+// The fields are finite and c and its root positive where the passes before
+// succeed, so a product can only overflow the double. A segment's six
+// products are narrowed first and tested together: where one is not finite,
+// the segment is scaled again step by step, each product narrowed by toDouble
+// (which tests it for not-a-number and infinity before the narrowing's
+// overflow), so that the fault is the one the steps find.
 struct ScalePass : WalkVisitor {
     Real c;
     Real rootC;
@@ -194,75 +413,47 @@ struct ScalePass : WalkVisitor {
     bool enter(Tjd& segment, Line&, std::size_t, Tjd*)
     {
         current = &segment;
+        const double startPressure = static_cast<double>(segment.StartPressure * c);
+        const double gradient = static_cast<double>(segment.Gradient * c);
+        const double loss = static_cast<double>(segment.Loss * c);
+        const double nodeFlow = static_cast<double>(segment.NodeFlow * rootC);
+        const double pipeFlow = static_cast<double>(segment.PipeFlow * rootC);
+        const double velocity = static_cast<double>(segment.Velocity * rootC);
+        if (!(std::isfinite(startPressure) && std::isfinite(gradient) && std::isfinite(loss) &&
+              std::isfinite(nodeFlow) && std::isfinite(pipeFlow) && std::isfinite(velocity))) [[unlikely]] {
+            scaleStepByStep(segment);
+            return true;
+        }
+        segment.StartPressure = startPressure;
+        segment.Gradient = gradient;
+        segment.Loss = loss;
+        segment.NodeFlow = nodeFlow;
+        segment.PipeFlow = pipeFlow;
+        segment.Velocity = velocity;
+        return true;
+    }
+
+    void scaleStepByStep(Tjd& segment) const
+    {
         segment.StartPressure = toDouble(segment.StartPressure * c);
         segment.Gradient = toDouble(segment.Gradient * c);
         segment.Loss = toDouble(segment.Loss * c);
         segment.NodeFlow = toDouble(segment.NodeFlow * rootC);
         segment.PipeFlow = toDouble(segment.PipeFlow * rootC);
         segment.Velocity = toDouble(segment.Velocity * rootC);
-        return true;
     }
 };
 
 }  // namespace
 
-Real HydraulicGradient(Real q, Real diameterPower)
-{
-    return checkedDiv(0.001736L * expLnPower(q / 1000, 2), diameterPower);
-}
-
-namespace {
-
-// How far apart, in units in the last place of the extended gradient, the
-// gradient through logarithms and the gradient through the square's product
-// may lie, for a flow ratio x = q/1000 in [2^e, 2^(e+1)). The run-time
-// library's logarithm and exponential are each good to an ulp. An ulp of
-// ln x, doubled, is an error of the exponent 2 ln x of |2 ln x| 2^-63 at
-// most, and so a relative error of the power as large, where |2 ln x| <=
-// 1.4 (|e| + 1): up to 2.8 (|e| + 1) units of the gradient's place, and two
-// more for the exponential itself. The roundings of the square, the
-// constant and the division in either way add five at most. The margin is
-// three times the sum.
-Real gradientMargin(int binaryExponent)
-{
-    return static_cast<Real>(9 * (std::abs(binaryExponent) + 1) + 21);
-}
-
-// The double nearest to the gradient formed from the exact square's
-// product, when that double is also the one nearest to the gradient through
-// logarithms: the extended value stands further than the margin from the
-// midway point between two doubles, where alone the two could round apart.
-std::optional<double> gradientBySquare(double q, Real diameterPower)
-{
-    // Flows of the range a network has; elsewhere, and for the flows of zero
-    // or less that fault, the general way.
-    if (!(q >= 1e-27 && q <= 1e33)) return std::nullopt;
-    const Real x = static_cast<Real>(q) / 1000;
-    const Real gradient = 0.001736L * (x * x) / diameterPower;
-    const double rounded = static_cast<double>(gradient);
-    const auto bits = std::bit_cast<std::uint64_t>(rounded);
-    const std::uint64_t exponentBits = bits & 0x7FF0000000000000ULL;
-    // A power of two has a closer neighbour below; tiny and huge values
-    // have no room for the unit below.
-    constexpr std::uint64_t mantissaBits = (std::uint64_t{1} << 52) - 1;
-    if ((bits & mantissaBits) == 0 || exponentBits <= (std::uint64_t{64} << 52) || exponentBits >= 0x7FE0000000000000ULL)
-        return std::nullopt;
-    const Real unit = std::bit_cast<double>(exponentBits - (std::uint64_t{52} << 52));  // of the double
-    const Real fromMidway = std::fabs(std::fabs(gradient - rounded) - unit / 2);
-    const Real extendedUnit = unit / 2048;
-    // The exponent of x from its double, one too high where that rounded up
-    // to a power of two, which the margin allows for.
-    const int exponent = static_cast<int>((std::bit_cast<std::uint64_t>(static_cast<double>(x)) >> 52) & 0x7FF) - 1023;
-    if (!(fromMidway > gradientMargin(exponent) * extendedUnit)) return std::nullopt;
-    return rounded;
-}
-
-}  // namespace
-
 double StoredGradient(double q, Real diameterPower)
 {
-    if (const std::optional<double> bySquare = gradientBySquare(q, diameterPower)) return *bySquare;
-    return toDouble(HydraulicGradient(q, diameterPower));
+    return storedGradient(q, sizeOfPower(diameterPower));
+}
+
+double CharacteristicCoefficient(Real q, Real diameterPower, double totalLength)
+{
+    return characteristicCoefficient(q, sizeOfPower(diameterPower), totalLength);
 }
 
 void ComputeCoefficients(Line& line)

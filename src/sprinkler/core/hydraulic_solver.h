@@ -41,6 +41,15 @@ numeric::Real HydraulicGradient(numeric::Real q, numeric::Real diameterPower);
 // wherever the square's own product decides the double (see the source).
 double StoredGradient(double q, numeric::Real diameterPower);
 
+// The characteristic coefficient of a segment, as the first pass stores it:
+// the flow q (L/s) entering it at the assumed pressure divided by the square
+// root of that pressure plus the segment's loss, the gradient of q over its
+// total length (m). Exactly numeric::toDouble(numeric::checkedDiv(q,
+// numeric::checkedSqrt(AssumedPressure + numeric::checkedMul(
+// HydraulicGradient(q, diameterPower), totalLength)))) with the same faults,
+// formed without the logarithm and the exponential where it can.
+double CharacteristicCoefficient(numeric::Real q, numeric::Real diameterPower, double totalLength);
+
 // Pass 1: the characteristic coefficient of every segment of the line and of
 // all branch lines below it, each from the assumed start pressure.
 void ComputeCoefficients(Line& line);

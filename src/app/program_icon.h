@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's 32 × 32 icon, for the application and its windows' title bars.
+QIcon programIcon();

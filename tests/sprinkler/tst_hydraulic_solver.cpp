@@ -1,0 +1,286 @@
+// The solver's figures formed without logarithms against the formulas
+// through logarithms: the same double, or the same fault, wherever the fast
+// way is taken and wherever it must give way to the general one.
+#include "sprinkler/core/hydraulic_solver.h"
+
+#include "sprinkler/core/data_file_reader.h"
+
+#include "numeric/checked_math.h"
+#include "sprinkler/core/network_model.h"
+#include "numeric/faults.h"
+#include "supply/pipe_catalogue.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+using numeric::Real;
+using sprinkler::AssumedPressure;
+
+namespace {
+
+// The calculation diameter in metres raised to 5.3, as the solver forms it
+// for a nominal size; 0 stands for a power of zero, which no size gives.
+Real diameterPowerOf(int nominalDiameter)
+{
+    if (nominalDiameter == 0) return 0;
+    return numeric::expLnPower(static_cast<Real>(supply::SteelCalcDiameter(nominalDiameter)) / 1000, 5.3L);
+}
+
+// The coefficient as the first pass defines it, every step through the
+// checked operations and the gradient through logarithms.
+double coefficientThroughLogarithms(Real q, Real diameterPower, double totalLength)
+{
+    const Real loss = numeric::checkedMul(sprinkler::HydraulicGradient(q, diameterPower), totalLength);
+    return numeric::toDouble(numeric::checkedDiv(q, numeric::checkedSqrt(AssumedPressure + loss)));
+}
+
+// The double, or the fault as its kind.
+template <class Formula>
+std::pair<double, int> outcome(Formula formula)
+{
+    try {
+        return {formula(), -1};
+    } catch (const numeric::FloatFault& fault) {
+        return {0, static_cast<int>(fault.kind())};
+    }
+}
+
+QString describe(const std::pair<double, int>& result)
+{
+    return QStringLiteral("%1 (fault %2)").arg(result.first, 0, 'g', 17).arg(result.second);
+}
+
+}  // namespace
+
+class TestHydraulicSolver : public QObject {
+    Q_OBJECT
+private slots:
+    void formsCoefficientAsThroughLogarithms_data();
+    void formsCoefficientAsThroughLogarithms();
+    void formsCoefficientAsThroughLogarithmsOverFlows();
+    void solvesOrFaultsAtTheSameSegment_data();
+    void solvesOrFaultsAtTheSameSegment();
+    void scalesOrFaultsAsStepByStep_data();
+    void scalesOrFaultsAsStepByStep();
+};
+
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
+{
+    QTest::addColumn<double>("q");
+    QTest::addColumn<int>("nominalDiameter");
+    QTest::addColumn<double>("totalLength");
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("usual flow and length") << 1.33 << 25 << 3.5;
+    QTest::newRow("riser flow in a large main") << 42.7 << 150 << 12.25;
+    QTest::newRow("no length") << 1.33 << 25 << 0.0;
+    QTest::newRow("negative length, the pressure stays above zero") << 1.33 << 25 << -1.0;
+    QTest::newRow("negative length takes the pressure below zero") << 1.33 << 25 << -1e6;
+    QTest::newRow("length beyond the square's range") << 1.33 << 25 << 1e301;
+    QTest::newRow("largest length") << 1.33 << 25 << std::numeric_limits<double>::max();
+    QTest::newRow("infinite length") << 1.33 << 25 << infinity;
+    QTest::newRow("flow of zero") << 0.0 << 25 << 3.5;
+    QTest::newRow("negative flow") << -1.0 << 25 << 3.5;
+    QTest::newRow("denormal flow") << 1e-310 << 25 << 3.5;
+    QTest::newRow("flow below the square's range") << 1e-28 << 25 << 3.5;
+    QTest::newRow("smallest flow of the square's range") << 1e-27 << 25 << 3.5;
+    QTest::newRow("largest flow of the square's range") << 1e33 << 25 << 3.5;
+    QTest::newRow("flow above the square's range") << 1e34 << 25 << 3.5;
+    QTest::newRow("flow whose square overflows the double") << 1e200 << 25 << 3.5;
+    QTest::newRow("size outside the steel table") << 1.33 << 7000 << 3.5;
+    QTest::newRow("smallest size") << 1.33 << 1 << 3.5;
+    QTest::newRow("diameter power of zero") << 1.33 << 0 << 3.5;
+    QTest::newRow("diameter power of zero, no length") << 1.33 << 0 << 0.0;
+    QTest::newRow("coefficient a power of two") << std::sqrt(10.0) << 25 << 0.0;
+}
+
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithms()
+{
+    QFETCH(double, q);
+    QFETCH(int, nominalDiameter);
+    QFETCH(double, totalLength);
+    const Real power = diameterPowerOf(nominalDiameter);
+    const auto expected = outcome([&] { return coefficientThroughLogarithms(q, power, totalLength); });
+    const auto formed = outcome([&] { return sprinkler::CharacteristicCoefficient(q, power, totalLength); });
+    QCOMPARE(describe(formed), describe(expected));
+}
+
+// Flows of every magnitude a network has, with the full extended precision
+// the first pass's sums give them, over the sizes of the steel table and odd
+// ones: about one in ten lies so near the midway point between two doubles
+// that the general way decides.
+void TestHydraulicSolver::formsCoefficientAsThroughLogarithmsOverFlows()
+{
+    std::vector<Real> powers;
+    for (const int size : {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 1, 3, 7000, 123456})
+        powers.push_back(diameterPowerOf(size));
+    std::mt19937_64 random(25);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_real_distribution<double> usual(0.05, 200);
+    std::uniform_real_distribution<double> length(0, 60);
+    for (int i = 0; i < 40'000; ++i) {
+        // A sum of a flow and a third of another, as the pass's sums have
+        // bits beyond the double's.
+        const Real flows[] = {std::pow(10.0, exponent(random)) + static_cast<Real>(usual(random)) / 3e6L,
+                              usual(random) + static_cast<Real>(usual(random)) / 3};
+        const double totalLength = i % 8 == 0 ? 0.0 : length(random);
+        for (const Real power : powers) {
+            for (const Real q : flows) {
+                const auto expected = outcome([&] { return coefficientThroughLogarithms(q, power, totalLength); });
+                const auto formed = outcome([&] { return sprinkler::CharacteristicCoefficient(q, power, totalLength); });
+                if (formed != expected)
+                    QFAIL(qPrintable(QStringLiteral("q %1, length %2: %3, not %4")
+                                         .arg(static_cast<double>(q), 0, 'g', 17)
+                                         .arg(totalLength, 0, 'g', 17)
+                                         .arg(describe(formed), describe(expected))));
+            }
+        }
+    }
+}
+
+void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("usual network")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 80 25 3 1 5 0 15 2 0 2\r\n")
+        << "solved: node 4, flow 3.6655174433436635, pressure 59.361546198620971";
+    QTest::newRow("sprinkler coefficient whose flow overflows")
+        << QByteArray("10 160\r\n1 80 25 3 0 2 1e200 25 3 0 3\r\n")
+        << "division by zero, out of range, segment 1>2";
+    QTest::newRow("flow of the whole network overflows")
+        << QByteArray("10 160\r\n1 1e300 25 3.5 1.2 2 0 25 3 0 3\r\n")
+        << "division by zero, out of range, segment none";
+    QTest::newRow("length whose loss overflows")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 1e306 0 3\r\n")
+        << "division by zero, out of range, segment 1>2";
+    QTest::newRow("length of a branch line whose loss overflows")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 80 25 3 1 5 0 15 1e306 0 2\r\n")
+        << "division by zero, out of range, segment 4>5";
+    QTest::newRow("first segment's length far beyond")
+        << QByteArray("10 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 3.5903716455115652e-142, pressure 56294995342131200";
+    QTest::newRow("branch line of two segments far beyond: the loss takes the pressure below zero")
+        << QByteArray("10 160\r\n1 80 25 3 0 2 0 25 3 0 3\r\n4 80 25 1e300 0 5 80 25 1e300 0 2\r\n")
+        << "invalid operation, negative pressure, segment 4>5";
+    QTest::newRow("length far beyond, large required pressure")
+        << QByteArray("1e100 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 1.0856882027505041e-92, pressure 5.1475575894680288e+115";
+    QTest::newRow("length far beyond, larger required pressure")
+        << QByteArray("1e150 160\r\n1 80 25 1e300 0 2 0 25 3 0 3\r\n")
+        << "division by zero, out of range, segment none";
+    QTest::newRow("required pressure near the top of the range")
+        << QByteArray("1e300 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n")
+        << "solved: node 1, flow 4.2163702135578388e+149, pressure 1.5978044932518637e+300";
+    QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n")
+        << "invalid operation, required pressure, segment none";
+    QTest::newRow("tiny sprinkler coefficient on a branch line")
+        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 1e-300 25 3 1 5 0 15 1 0 2\r\n")
+        << "solved: node 1, flow 1.3333333333333333, pressure 15.978044932518635";
+}
+
+// Networks whose figures leave the range of the formulas in the first, the
+// second or the third pass: the same fault, for the same cause at the same
+// segment, or the same solution.
+void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, outcome);
+    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
+    QString found;
+    try {
+        const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
+        found = QStringLiteral("solved: node %1, flow %2, pressure %3")
+                    .arg(solution.MostUnfavourableNode.value_or(0))
+                    .arg(solution.TotalFlow, 0, 'g', 17)
+                    .arg(solution.InletPressure, 0, 'g', 17);
+    } catch (const sprinkler::SolutionFault& fault) {
+        constexpr const char* kinds[] = {"invalid operation", "division by zero", "overflow"};
+        constexpr const char* causes[] = {"required pressure", "diameter",          "no flow",
+                                          "negative length",   "negative pressure", "out of range"};
+        found = QStringLiteral("%1, %2, segment %3")
+                    .arg(kinds[static_cast<int>(fault.kind())])
+                    .arg(causes[static_cast<int>(fault.cause())])
+                    .arg(fault.segment() ? QStringLiteral("%1>%2").arg(fault.segment()->startNode).arg(fault.segment()->endNode)
+                                         : QStringLiteral("none"));
+    }
+    QCOMPARE(found, outcome);
+}
+
+// The six figures the scaling multiplies, in the order it scales them.
+constexpr double sprinkler::Tjd::*ScaledFigures[] = {
+    &sprinkler::Tjd::StartPressure, &sprinkler::Tjd::Gradient, &sprinkler::Tjd::Loss,
+    &sprinkler::Tjd::NodeFlow,      &sprinkler::Tjd::PipeFlow, &sprinkler::Tjd::Velocity,
+};
+
+void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
+{
+    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("scaleFactor");
+
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("usual figures") << 0 << 12.5 << 1.3;
+    QTest::newRow("pressure that overflows") << 0 << largest << 1.5;
+    QTest::newRow("gradient that overflows") << 1 << largest << 1.5;
+    QTest::newRow("loss that overflows") << 2 << largest << 1.5;
+    QTest::newRow("node flow that overflows by the root") << 3 << largest << 4.0;
+    QTest::newRow("pipe flow that overflows by the root") << 4 << largest << 4.0;
+    QTest::newRow("velocity that overflows by the root") << 5 << largest << 4.0;
+    QTest::newRow("largest figure that stays") << 5 << largest << 1.0;
+    QTest::newRow("figure that rounds down to the largest") << 0 << largest << 1.0 + 0x1p-60;
+    QTest::newRow("infinite figure") << 1 << std::numeric_limits<double>::infinity() << 1.0;
+    QTest::newRow("figure not a number") << 2 << std::numeric_limits<double>::quiet_NaN() << 1.0;
+    QTest::newRow("tiny figure that underflows silently") << 0 << 1e-300 << 1e-20;
+}
+
+// Scaling a three-segment line with one odd figure in the middle segment
+// gives what the checked steps give, one product after another: the same
+// figures, or the same fault with the segments before it scaled.
+void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
+{
+    QFETCH(int, figure);
+    QFETCH(double, value);
+    QFETCH(double, scaleFactor);
+    sprinkler::Line line(3);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        int n = 1;
+        for (const auto field : ScaledFigures) line[i].*field = 0.25 * n++ + static_cast<double>(i);
+    }
+    line[1].*ScaledFigures[figure] = value;
+
+    std::vector<std::vector<double>> expected;
+    int expectedFault = -1;
+    try {
+        const Real c = scaleFactor;
+        const Real rootC = numeric::checkedSqrt(scaleFactor);
+        for (const sprinkler::Tjd& segment : line) {
+            std::vector<double> figures;
+            for (int i = 0; i < 6; ++i) figures.push_back(numeric::toDouble(segment.*ScaledFigures[i] * (i < 3 ? c : rootC)));
+            expected.push_back(figures);
+        }
+    } catch (const numeric::FloatFault& fault) {
+        expectedFault = static_cast<int>(fault.kind());
+    }
+
+    int fault = -1;
+    try {
+        sprinkler::ScaleSolution(line, scaleFactor);
+    } catch (const numeric::FloatFault& thrown) {
+        fault = static_cast<int>(thrown.kind());
+    }
+    QCOMPARE(fault, expectedFault);
+    // Scaled up to the fault, or all of them.
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        for (int f = 0; f < 6; ++f) QCOMPARE(line[i].*ScaledFigures[f], expected[i][f]);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestHydraulicSolver)
+#include "tst_hydraulic_solver.moc"
