@@ -487,17 +487,7 @@ void formSegmentRows(const Line& line, Pieces& pieces)
     struct RowWriter : WalkVisitor {
         Pieces& pieces;
         explicit RowWriter(Pieces& out) : pieces(out) {}
-        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*)
-        {
-            // A line's segments lie one after another; the rows run ahead of
-            // the memory's own fetching, so the segments a few rows on are
-            // asked for now (a hint, harmless past the line's end; an
-            // address, never a pointer to a segment that may not exist).
-            constexpr std::uintptr_t segmentsAhead = 6;
-            const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(&segment) + segmentsAhead * sizeof(Tjd);
-            __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-            pieces.row(segment);
-        }
+        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*) { pieces.row(segment); }
         void leaveLine(const Line&, const Tjd*) { pieces.ruleLine(); }
     };
     walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(pieces));
