@@ -32,7 +32,7 @@ struct ShortFigure {
 // holds (below 10^15, with 0 or 2 decimals); nothing for other values.
 std::optional<ShortFigure> figureByDecimalDigits(numeric::Real value, int decimals);
 
-// The number of decimal digits of x, at least one.
+// The number of decimal digits of x; none for 0.
 inline int digitCount(std::uint64_t x)
 {
     // bit_width * log10(2), in twelfths of a bit: one too low at most.
@@ -129,6 +129,116 @@ inline void writeShortFigure(const ShortFigure& figure, char* end)
         *--at = static_cast<char>('0' + rest);
     }
     if (figure.negative) *--at = '-';
+}
+
+static_assert(std::endian::native == std::endian::little, "a text word holds its first character in its lowest byte");
+
+// A text of up to eight characters as the bytes of a 64-bit word, standing
+// at the word's right end with blanks to its left: stored, it is the text
+// right-aligned in eight characters. A length of 0 stands for no text: a
+// figure whose text does not fit a word. (A plain value, not an optional:
+// the report's rows pass millions of these through registers.)
+struct TextWord {
+    std::uint64_t bytes = 0;
+    int length = 0;
+
+    explicit operator bool() const { return length > 0; }
+};
+
+namespace textword {
+
+inline constexpr std::uint64_t EightBlanks = 0x2020202020202020ULL;
+
+// The bytes of a word ahead of a text of each length, with their 0x10 bit
+// set: clearing it turns a leading '0' (0x30) into a blank (0x20).
+inline constexpr std::array<std::uint64_t, 9> LeadingZeroBits = [] {
+    constexpr std::uint64_t everyByte = 0x1010101010101010ULL;
+    std::array<std::uint64_t, 9> bits{};
+    bits[0] = everyByte;
+    for (int length = 1; length <= 8; ++length)
+        bits[static_cast<std::size_t>(length)] = ((std::uint64_t{1} << (8 * (8 - length))) - 1) & everyByte;
+    return bits;
+}();
+
+inline std::uint64_t digitPair(std::uint64_t twoDigits)
+{
+    std::uint16_t bytes = 0;
+    std::memcpy(&bytes, &DigitPairs[static_cast<std::size_t>(2 * twoDigits)], 2);
+    return bytes;
+}
+
+// The word with its first `8 - length` characters, zeros, made blanks, and
+// a minus sign in front of the text when `negative` (counted in `length`).
+inline TextWord blankedInFront(std::uint64_t word, int length, bool negative)
+{
+    word &= ~LeadingZeroBits[static_cast<std::size_t>(length)];
+    if (negative) {
+        const int sign = 8 * (8 - length);
+        word = (word & ~(std::uint64_t{0xFF} << sign)) | std::uint64_t{'-'} << sign;
+    }
+    return {word, length};
+}
+
+}  // namespace textword
+
+// The eight decimal digits of x, below 10^8, leading zeros included.
+inline std::uint64_t eightDigitWord(std::uint64_t x)
+{
+    using textword::digitPair;
+    const std::uint64_t high = x / 10000;
+    const std::uint64_t low = x % 10000;
+    return digitPair(high / 100) | digitPair(high % 100) << 16 | digitPair(low / 100) << 32 |
+           digitPair(low % 100) << 48;
+}
+
+// The text of a whole number whose magnitude is below 10^7 (below 10^8
+// when it is not negative).
+inline TextWord integerWord(std::uint64_t magnitude, bool negative)
+{
+    // Counted from the magnitude, alongside the digits rather than after them.
+    const int digits = std::max(digitCount(magnitude), 1);
+    return textword::blankedInFront(eightDigitWord(magnitude), digits + (negative ? 1 : 0), negative);
+}
+
+// The text of a figure of `units` hundredths, below 10^6: at least one
+// digit before the point and two after it, eight characters at most with a
+// sign.
+inline TextWord twoDecimalWord(std::uint64_t units, bool negative)
+{
+    using textword::digitPair;
+    const std::uint64_t hundreds = units / 100;
+    const std::uint64_t tenThousands = hundreds / 100;
+    const std::uint64_t word = std::uint64_t{'0'} | digitPair(tenThousands) << 8 |
+                               digitPair(hundreds - tenThousands * 100) << 24 | std::uint64_t{'.'} << 40 |
+                               digitPair(units - hundreds * 100) << 48;
+    // Counted from the magnitude, alongside the digits rather than after them.
+    const int length = 4 + (units >= 1000 ? 1 : 0) + (units >= 10000 ? 1 : 0) + (units >= 100000 ? 1 : 0);
+    return textword::blankedInFront(word, length + (negative ? 1 : 0), negative);
+}
+
+// The figure's text as a word, or no word for a text longer than eight
+// characters.
+inline TextWord textWordOf(const ShortFigure& figure)
+{
+    if (figure.length > 8) return {};
+    if (figure.decimals == 2) {
+        if (figure.digits >= 1000000) return {};
+        return twoDecimalWord(figure.digits, figure.negative);
+    }
+    return integerWord(figure.digits, figure.negative);
+}
+
+// The text word of a stored figure with two decimals where its hundredths
+// are clear of a tie and below 10^6, as shortFigure and textWordOf give it
+// there; no word elsewhere.
+inline TextWord twoDecimalWordClearOfTie(double scaledMagnitude, bool negative)
+{
+    constexpr double clearOfTie = 0.49;
+    constexpr double wordLimit = 1e6;
+    if (!(scaledMagnitude < wordLimit)) return {};
+    const long long nearest = _mm_cvtsd_si64(_mm_set_sd(scaledMagnitude));
+    if (!(std::fabs(scaledMagnitude - static_cast<double>(nearest)) < clearOfTie)) return {};
+    return twoDecimalWord(static_cast<std::uint64_t>(nearest), negative);
 }
 
 // The fixed-point text w:d of a report figure, exactly as

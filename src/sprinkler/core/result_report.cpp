@@ -9,9 +9,11 @@
 #include "numeric/real.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -30,12 +32,6 @@ constexpr std::string_view HeadingLine =
 // Field widths of a segment row, in the order of the headings.
 constexpr std::array<int, 13> FieldWidths{4, 4, 10, 4, 9, 9, 8, 8, 8, 8, 8, 6, 8};
 constexpr std::size_t RowLength = 94;
-
-void appendLine(std::string& report, std::string_view line)
-{
-    report += line;
-    report += ReportLineEnd;
-}
 
 std::string fixed(numeric::Real value)
 {
@@ -92,8 +88,9 @@ public:
     // The fixed-point text textWidth:decimals of a figure (a stored double or
     // an extended value), centred in its field.
     template <class Value>
-    void putFigure(Value value, int width, int textWidth, int decimals)
+    void putFigure(Value value, std::size_t field, int textWidth, int decimals)
     {
+        const int width = FieldWidths[field];
         const std::optional<ShortFigure> figure = shortFigure(value, decimals);
         if (!figure) {
             numeric::FixedTextRoom room;
@@ -107,8 +104,9 @@ public:
         end_ += at.total;
     }
 
-    void putInteger(std::int32_t value, int width)
+    void putInteger(std::int32_t value, std::size_t field)
     {
+        const int width = FieldWidths[field];
         ShortFigure figure;
         figure.negative = value < 0;
         figure.digits = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
@@ -154,44 +152,236 @@ private:
     char* end_ = row_.data();
 };
 
+// A row written straight into the report's buffer. A field's text of up to
+// eight characters is one word, stored in its centred place with eight
+// blanks after it; those blanks fall on the next field's place before that
+// field is stored, so every place is covered and no store reaches left of
+// its own field. A longer text (figures of a million and more, large node
+// numbers) is written digit by digit into a place blanked for it. A figure
+// only the general way writes (10^15 and more) leaves the row to RowText.
+class WordRow {
+public:
+    // A field's word shifted to its place: stored at `offset` from the
+    // field's start, the next field `advance` further on.
+    struct PlacedWord {
+        std::uint64_t bytes = 0;
+        int offset = 0;
+        int advance = 0;
+    };
+
+    // The placed words of the row before, field by field: neighbouring rows
+    // of a report repeat many figures (the sprinkler coefficient, pipe
+    // lengths, diameters, the node where the last segment ended), each
+    // formed once.
+    struct Memory {
+        struct Field {
+            std::uint64_t bits = 0;
+            PlacedWord word;
+            bool known = false;
+        };
+        std::array<Field, FieldWidths.size()> fields;
+    };
+
+    WordRow(char* at, Memory& memory) : at_(at), memory_(memory) {}
+
+    [[gnu::always_inline]] void putInteger(std::int32_t value, std::size_t field)
+    {
+        const auto bits = static_cast<std::uint64_t>(static_cast<std::uint32_t>(value));
+        // A segment starts most often where the one before ended; both node
+        // fields are placed alike.
+        static_assert(FieldWidths[0] == FieldWidths[1]);
+        if (field == 0 && remembered(1, bits)) {
+            store(memory_.fields[1].word);
+            return;
+        }
+        if (remembered(field, bits)) {
+            store(memory_.fields[field].word);
+            return;
+        }
+        const bool negative = value < 0;
+        const auto widened = static_cast<std::int64_t>(value);
+        const std::uint64_t magnitude =
+            negative ? std::uint64_t{0} - static_cast<std::uint64_t>(widened) : static_cast<std::uint64_t>(widened);
+        if (magnitude >= (negative ? 10000000 : 100000000)) {
+            putLongText(shortFigureOf(magnitude, 0, negative), 0, field);
+            return;
+        }
+        store(remember(field, bits, placedIn(integerWord(magnitude, negative), 0, field)));
+    }
+
+    [[gnu::always_inline]] void putFigure(double value, std::size_t field, int textWidth, int decimals)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        if (remembered(field, bits)) {
+            store(memory_.fields[field].word);
+            return;
+        }
+        if (decimals == 2) {
+            if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))) {
+                store(remember(field, bits, placedIn(word, textWidth, field)));
+                return;
+            }
+        }
+        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
+            store(remember(field, bits, placedIn(word, textWidth, field)));
+    }
+
+    [[gnu::always_inline]] void putFigure(numeric::Real value, std::size_t field, int textWidth, int decimals)
+    {
+        if (decimals == 2) {
+            // Scaled as shortFigure scales it.
+            const auto scaled = static_cast<double>(std::fabs(value) * 100);
+            if (const TextWord word = twoDecimalWordClearOfTie(scaled, std::signbit(value))) {
+                store(placedIn(word, textWidth, field));
+                return;
+            }
+        }
+        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
+            store(placedIn(word, textWidth, field));
+    }
+
+    // The end of the row after its line end, or nothing when a figure only
+    // the general way writes.
+    char* finish()
+    {
+        if (!fits_) return nullptr;
+        std::memcpy(at_, ReportLineEnd.data(), ReportLineEnd.size());
+        return at_ + ReportLineEnd.size();
+    }
+
+    // The longest text a field holds this way: a figure below 10^15 with a
+    // sign, a point and two decimals.
+    static constexpr int LongestText = 19;
+    // Room a row needs beyond its start: every field at its longest, the
+    // line end, and the blanks stored after the last text.
+    static constexpr std::size_t Room = FieldWidths.size() * LongestText + 2 * LongestText;
+
+private:
+    bool remembered(std::size_t field, std::uint64_t bits) const
+    {
+        const Memory::Field& known = memory_.fields[field];
+        return known.known && known.bits == bits;
+    }
+
+    PlacedWord remember(std::size_t field, std::uint64_t bits, PlacedWord word)
+    {
+        Memory::Field& known = memory_.fields[field];
+        known.bits = bits;
+        known.word.bytes = word.bytes;
+        known.word.offset = word.offset;
+        known.word.advance = word.advance;
+        known.known = true;
+        return word;
+    }
+
+    // A figure near a tie of its last decimal, without decimals, or too
+    // long for a word, by shortFigure's own steps: its word, or no word when
+    // it is written here already (or cannot be: the row is left to RowText).
+    template <class Value>
+    [[gnu::noinline]] TextWord putGeneral(Value value, std::size_t field, int textWidth, int decimals)
+    {
+        const std::optional<ShortFigure> figure = shortFigure(value, decimals);
+        if (!figure) {
+            fits_ = false;
+            return {};
+        }
+        if (const TextWord word = textWordOf(*figure)) return word;
+        putLongText(*figure, textWidth, field);
+        return {};
+    }
+
+    // A text longer than a word, centred in its blanked place.
+    void putLongText(const ShortFigure& figure, int textWidth, std::size_t field)
+    {
+        const int width = FieldWidths[field];
+        const int length = std::max(figure.length, textWidth);
+        const int end = std::max(length, (width + length + 1) / 2);
+        std::memset(at_, ' ', 2 * LongestText);
+        writeShortFigure(figure, at_ + end);
+        at_ += std::max(length, width);
+    }
+
+    [[gnu::always_inline]] static PlacedWord placedIn(TextWord word, int textWidth, std::size_t field)
+    {
+        const int width = FieldWidths[field];
+        // Blanks on the left up to the text's width are part of the word.
+        const int length = std::max(word.length, textWidth);
+        // Centred, the odd blank in front: the text ends here in its field.
+        // A field of eight or more never overflows; its place is a constant.
+        const bool wide = width >= 8;
+        const int end = wide ? (width + length + 1) / 2 : std::max(length, (width + length + 1) / 2);
+        const int inWord = std::min(end, 8);
+        // Shifted so that the text ends at `inWord`, blanks above it.
+        const std::uint64_t placed =
+            (word.bytes >> (8 * (8 - inWord))) | ((textword::EightBlanks << (4 * inWord)) << (4 * inWord));
+        return {placed, end - inWord, wide ? width : std::max(length, width)};
+    }
+
+    // The word and eight blanks after it: a field is at most ten wide and
+    // its word starts at most one after the field's start (the byte before
+    // it a blank of the field before).
+    [[gnu::always_inline]] void store(PlacedWord word)
+    {
+        static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= 2 * 8 - 1);
+        char* const to = at_ + word.offset;
+        std::memcpy(to, &word.bytes, sizeof word.bytes);
+        std::memcpy(to + sizeof word.bytes, &textword::EightBlanks, sizeof textword::EightBlanks);
+        at_ += word.advance;
+    }
+
+    char* at_;
+    Memory& memory_;
+    bool fits_ = true;
+};
+
 // Gives `sink` each field of a segment's row, in the order of the headings:
-// sink.putInteger(value, width) for a whole number, and
-// sink.putFigure(value, width, textWidth, decimals) for the fixed-point text
-// textWidth:decimals of a figure; each centred in a field of `width`.
+// sink.putInteger(value, field) for a whole number, and
+// sink.putFigure(value, field, textWidth, decimals) for the fixed-point text
+// textWidth:decimals of a figure; each centred in a field of
+// FieldWidths[field]. Fields go by their number, so that an inlined sink
+// has each width as a constant.
 template <class Sink>
 void segmentFields(const Tjd& segment, Sink& sink)
 {
-    std::size_t field = 0;
-    const auto width = [&] { return FieldWidths[field++]; };
-    const auto fixed = [&](auto value) { sink.putFigure(value, width(), 1, 2); };
-    sink.putInteger(segment.StartNode, width());
-    sink.putInteger(segment.EndNode, width());
-    fixed(segment.StartPressure);
-    sink.putFigure(segment.SprinklerK, width(), 2, 0);
-    fixed(segment.NodeFlow);
-    fixed(segment.PipeFlow);
-    fixed(segment.PipeLength);
-    fixed(segment.EquivalentLength);
-    sink.putInteger(segment.NominalDiameter, width());
-    fixed(segment.Gradient);
-    fixed(segment.Velocity);
-    fixed(segment.Loss);
-    fixed(static_cast<numeric::Real>(segment.StartPressure) + segment.Loss);
+    sink.putInteger(segment.StartNode, 0);
+    sink.putInteger(segment.EndNode, 1);
+    sink.putFigure(segment.StartPressure, 2, 1, 2);
+    sink.putFigure(segment.SprinklerK, 3, 2, 0);
+    sink.putFigure(segment.NodeFlow, 4, 1, 2);
+    sink.putFigure(segment.PipeFlow, 5, 1, 2);
+    sink.putFigure(segment.PipeLength, 6, 1, 2);
+    sink.putFigure(segment.EquivalentLength, 7, 1, 2);
+    sink.putInteger(segment.NominalDiameter, 8);
+    sink.putFigure(segment.Gradient, 9, 1, 2);
+    sink.putFigure(segment.Velocity, 10, 1, 2);
+    sink.putFigure(segment.Loss, 11, 1, 2);
+    sink.putFigure(static_cast<numeric::Real>(segment.StartPressure) + segment.Loss, 12, 1, 2);
 }
 
-void appendSegmentRow(std::string& report, const Tjd& segment)
+// Room for a row with its line end, however long its fields.
+constexpr std::size_t RowRoom = std::max(sizeof(RowText), WordRow::Room) + ReportLineEnd.size();
+
+// Writes a segment's row and its line end at `at`, which has RowRoom bytes
+// of room; gives the end of the row.
+char* writeSegmentRow(const Tjd& segment, char* at, WordRow::Memory& memory)
 {
+    WordRow words(at, memory);
+    segmentFields(segment, words);
+    if (char* const end = words.finish()) return end;
     RowText row;
     segmentFields(segment, row);
-    report += row.text();
+    const std::string_view text = row.text();
+    std::memcpy(at, text.data(), text.size());
+    std::memcpy(at + text.size(), ReportLineEnd.data(), ReportLineEnd.size());
+    return at + text.size() + ReportLineEnd.size();
 }
 
 // The fields of a row as texts of their own, without the blanks that centre
 // them (a table's cells).
 class FieldTexts {
 public:
-    void putInteger(std::int32_t value, int) { fields_[field_++] = numeric::integerText(value); }
-    void putFigure(numeric::Real value, int, int textWidth, int decimals)
+    void putInteger(std::int32_t value, std::size_t) { fields_[field_++] = numeric::integerText(value); }
+    void putFigure(numeric::Real value, std::size_t, int textWidth, int decimals)
     {
         // The sprinkler coefficient's text of width 2 and the scientific form
         // put blanks in front of the figure.
@@ -211,56 +401,118 @@ private:
 
 std::string SegmentRow(const Tjd& segment)
 {
-    std::string row;
-    row.reserve(RowLength);
-    appendSegmentRow(row, segment);
-    return row;
+    std::array<char, RowRoom> room;
+    WordRow::Memory memory;
+    const char* const end = writeSegmentRow(segment, room.data(), memory);
+    return std::string(room.data(), static_cast<std::size_t>(end - room.data()) - ReportLineEnd.size());
 }
 
 namespace {
 
-// Rows and rule lines of a line and the branch lines below it, each
-// appended to `report` and followed by `afterLine()`.
-template <class AfterLine>
-void appendSegmentRows(const Line& line, std::string& report, AfterLine afterLine)
+// The report formed a piece at a time into one buffer, each piece handed
+// to `deliver` once it holds PieceSize bytes: the rows are written where
+// they are delivered from, without a copy in between.
+template <class Deliver>
+class ReportPieces {
+public:
+    static constexpr std::size_t PieceSize = std::size_t{256} << 10;
+
+    explicit ReportPieces(Deliver& deliver)
+        : deliver_(deliver), buffer_(std::make_unique_for_overwrite<char[]>(PieceSize + RowRoom)), at_(buffer_.get())
+    {
+    }
+
+    void line(std::string_view text) { append(text, isAscii(text)); }
+
+    void ruleLine() { append(RuleLine, true); }
+
+    void row(const Tjd& segment)
+    {
+        at_ = writeSegmentRow(segment, at_, rowMemory_);
+        flushWhenFull();
+    }
+
+    void flush()
+    {
+        if (used() > 0) deliver_(std::string_view(buffer_.get(), used()), ascii_);
+        at_ = buffer_.get();
+        ascii_ = true;
+    }
+
+private:
+    std::size_t used() const { return static_cast<std::size_t>(at_ - buffer_.get()); }
+
+    void append(std::string_view text, bool ascii)
+    {
+        const std::size_t length = text.size() + ReportLineEnd.size();
+        if (used() + length > PieceSize + RowRoom) {
+            flush();
+            // A line longer than the buffer (a long file name) is a piece of its own.
+            if (length > PieceSize + RowRoom) {
+                deliver_(std::string(text) + std::string(ReportLineEnd), ascii);
+                return;
+            }
+        }
+        ascii_ = ascii_ && ascii;
+        std::memcpy(at_, text.data(), text.size());
+        std::memcpy(at_ + text.size(), ReportLineEnd.data(), ReportLineEnd.size());
+        at_ += length;
+        flushWhenFull();
+    }
+
+    static bool isAscii(std::string_view text)
+    {
+        return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+
+    // A full piece leaves RowRoom for the next row.
+    void flushWhenFull()
+    {
+        if (used() >= PieceSize) flush();
+    }
+
+    Deliver& deliver_;
+    std::unique_ptr<char[]> buffer_;
+    char* at_;
+    // Rows are ASCII; only the statement, units, heading and summary lines
+    // may hold other characters.
+    bool ascii_ = true;
+    WordRow::Memory rowMemory_;
+};
+
+// Rows and rule lines of a line and the branch lines below it.
+template <class Pieces>
+void formSegmentRows(const Line& line, Pieces& pieces)
 {
     struct RowWriter : WalkVisitor {
-        std::string& report;
-        AfterLine& afterLine;
-        RowWriter(std::string& out, AfterLine& after) : report(out), afterLine(after) {}
-        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*)
-        {
-            appendSegmentRow(report, segment);
-            report += ReportLineEnd;
-            afterLine();
-        }
-        void leaveLine(const Line&, const Tjd*)
-        {
-            appendLine(report, RuleLine);
-            afterLine();
-        }
+        Pieces& pieces;
+        explicit RowWriter(Pieces& out) : pieces(out) {}
+        void leave(const Tjd& segment, const Line&, std::size_t, const Tjd*) { pieces.row(segment); }
+        void leaveLine(const Line&, const Tjd*) { pieces.ruleLine(); }
     };
-    walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(report, afterLine));
+    walkNetwork(line, SegmentOrder::FirstToLast, RowWriter(pieces));
 }
 
-// Forms the report into `out`, calling `afterLine()` after each line.
-template <class AfterLine>
+// Forms the report, handing it to `deliver` a piece at a time. The summary
+// line is formed first: it throws before anything is delivered.
+template <class Deliver>
 void formReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
-                std::string& out, AfterLine afterLine)
+                Deliver deliver)
 {
     const std::string summary = SummaryLine(network, solution);
+    ReportPieces<Deliver> pieces(deliver);
     for (const std::string& statement : ReportStatementLines(resultFileName, solution)) {
-        appendLine(out, statement);
-        appendLine(out, RuleLine);
+        pieces.line(statement);
+        pieces.line(RuleLine);
     }
-    appendLine(out, UnitsLine);
-    appendLine(out, RuleLine);
-    appendLine(out, HeadingLine);
-    appendLine(out, RuleLine);
-    afterLine();
-    appendSegmentRows(network.MainLine, out, afterLine);
-    appendLine(out, summary);
-    appendLine(out, RuleLine);
+    pieces.line(UnitsLine);
+    pieces.line(RuleLine);
+    pieces.line(HeadingLine);
+    pieces.line(RuleLine);
+    formSegmentRows(network.MainLine, pieces);
+    pieces.line(summary);
+    pieces.line(RuleLine);
+    pieces.flush();
 }
 
 }  // namespace
@@ -293,7 +545,10 @@ std::vector<std::string> ReportStatementLines(std::string_view resultFileName, c
 
 void WriteSegmentRows(const Line& line, std::string& report)
 {
-    appendSegmentRows(line, report, [] {});
+    auto append = [&](std::string_view piece, bool) { report += piece; };
+    ReportPieces<decltype(append)> pieces(append);
+    formSegmentRows(line, pieces);
+    pieces.flush();
 }
 
 std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& network,
@@ -310,22 +565,14 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
     report.reserve(4096 + resultFileName.size() + size.segments * rowRoom +
                    size.lines * (RuleLine.size() + ReportLineEnd.size()));
     adviseHugePages(report.data(), report.capacity());
-    formReport(resultFileName, network, solution, report, [] {});
+    formReport(resultFileName, network, solution, [&](std::string_view piece, bool) { report += piece; });
     return report;
 }
 
 void FormReport(std::string_view resultFileName, const SprinklerNetwork& network, const SprinklerSolution& solution,
                 const ReportSink& sink)
 {
-    constexpr std::size_t pieceSize = std::size_t{256} << 10;
-    std::string piece;
-    piece.reserve(pieceSize + 4096 + resultFileName.size());
-    formReport(resultFileName, network, solution, piece, [&] {
-        if (piece.size() < pieceSize) return;
-        sink(piece);
-        piece.clear();
-    });
-    sink(piece);
+    formReport(resultFileName, network, solution, [&](std::string_view piece, bool ascii) { sink(piece, ascii); });
 }
 
 }  // namespace sprinkler

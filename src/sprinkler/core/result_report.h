@@ -50,8 +50,9 @@ std::string FormReport(std::string_view resultFileName, const SprinklerNetwork& 
                        const SprinklerSolution& solution);
 
 // Receives a report a piece at a time, in order; every piece ends at the
-// end of a line.
-using ReportSink = std::function<void(std::string_view piece)>;
+// end of a line. `ascii` tells that the piece holds ASCII alone (the rows,
+// the rule lines), which GBK writes as it stands.
+using ReportSink = std::function<void(std::string_view piece, bool ascii)>;
 
 // The same report handed over in pieces of about 256 KB, so that a
 // report of millions of rows is never held whole. The average intensity is

@@ -26,8 +26,9 @@ bool writeReportFile(OutputFiles& files, std::size_t file, std::string_view resu
                      const SprinklerNetwork& network, const SprinklerSolution& solution)
 {
     try {
-        FormReport(resultFileName, network, solution, [&](std::string_view piece) {
-            if (!files.writeGbk(file, piece)) throw WriteFailed{};
+        FormReport(resultFileName, network, solution, [&](std::string_view piece, bool ascii) {
+            // ASCII stands for itself in GBK.
+            if (!(ascii ? files.write(file, piece) : files.writeGbk(file, piece))) throw WriteFailed{};
         });
     } catch (const WriteFailed&) {
         return false;
