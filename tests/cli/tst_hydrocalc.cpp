@@ -67,7 +67,12 @@ RawRun runRaw(const RawLaunch& launch)
     for (const std::string& argument : launch.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     int brokenPipe[2] = {-1, -1};
-    if (launch.out == RawLaunch::Out::BrokenPipe && ::pipe(brokenPipe) != 0) return {};
+    if (launch.out == RawLaunch::Out::BrokenPipe) {
+        if (::pipe(brokenPipe) != 0) return {};
+        // The reading end is closed before the child exists, so that its
+        // first write already finds no reader.
+        ::close(brokenPipe[0]);
+    }
 
     // Only async-signal-safe calls between fork and exec.
     const pid_t child = ::fork();
@@ -80,7 +85,6 @@ RawRun runRaw(const RawLaunch& launch)
         case RawLaunch::Out::Closed: ::close(STDOUT_FILENO); break;
         case RawLaunch::Out::Full: ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
         case RawLaunch::Out::BrokenPipe:
-            ::close(brokenPipe[0]);
             ::dup2(brokenPipe[1], STDOUT_FILENO);
             // Ignored by the caller, as some callers do: hydrocalc must
             // still end quietly.
@@ -98,10 +102,7 @@ RawRun runRaw(const RawLaunch& launch)
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    if (brokenPipe[0] >= 0) {
-        ::close(brokenPipe[0]);
-        ::close(brokenPipe[1]);
-    }
+    if (brokenPipe[1] >= 0) ::close(brokenPipe[1]);
     int wait = 0;
     ::waitpid(child, &wait, 0);
     RawRun run;
