@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/core/book_document.h"
 #include "command/sub_command.h"
 
 #include <functional>
@@ -67,12 +68,9 @@ struct ResultRow {
     std::string mark;               // a warning shown with the row ("流速超限"), or empty
 };
 
-// A symbol of a total's formula, what it stands for and its unit.
-struct Symbol {
-    std::string symbol;
-    std::string meaning;
-    std::string unit;
-};
+// A symbol of a total's formula, what it stands for and its unit, as the
+// book explains it.
+using Symbol = book::Symbol;
 
 // A total under the table, as a formula with its values put in.
 struct Total {

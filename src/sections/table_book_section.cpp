@@ -11,7 +11,7 @@ book::Formula bookFormula(const Total& total)
     book::Formula formula;
     formula.title = total.caption;
     formula.expression = total.expression;
-    for (const Symbol& symbol : total.symbols) formula.symbols.push_back({symbol.symbol, symbol.meaning, symbol.unit});
+    formula.symbols = total.symbols;
     formula.substituted = total.substituted;
     return formula;
 }
