@@ -118,7 +118,7 @@ private slots:
 // field: texts of seven, eight and nine characters (the longest a row
 // writes as one word and the first it does not) and longer, long node
 // numbers before a short figure, ties of the last decimal, 10^k - 0.005
-// either side, both zeros, denormals, the ends of the node range; a row of
+// either side, a thousandth of a hundredth from a tie, both zeros, denormals, the ends of the node range; a row of
 // ordinary figures before and after each.
 void TestReportRows::formsRowsAtTextLimits_data()
 {
@@ -140,6 +140,10 @@ void TestReportRows::formsRowsAtTextLimits_data()
     QTest::newRow("99.995") << 99.995 << 10000;
     QTest::newRow("999.995") << 999.995 << 99999;
     QTest::newRow("9999.995") << 9999.995 << 999999;
+    QTest::newRow("9999.996 rounds up to eight characters") << 9999.996 << 999999;
+    QTest::newRow("a thousandth of a hundredth below a tie") << 1.00499 << 5;
+    QTest::newRow("a thousandth of a hundredth above a tie") << 2.67501 << 5;
+    QTest::newRow("end pressure a tie") << 1.0025 << 5;
     QTest::newRow("seven characters 9999.99") << 9999.99 << 9999999;
     QTest::newRow("eight characters 99999.99") << 99999.99 << 10000000;
     QTest::newRow("nine characters 100000.00") << 100000.0 << 99999999;
@@ -202,7 +206,8 @@ void TestReportRows::formsRowsOfRepeatedFigures()
 
 // Rows of figures in the ranges a report holds, each field drawn from
 // whole hundredths, ties of the last decimal and their neighbours, repeats
-// of the row before and negatives, nodes in chains and at random.
+// of the row before and negatives, losses that bring the end pressure to
+// a tie, nodes in chains and at random.
 void TestReportRows::formsRandomRowsAsTheGeneralTexts()
 {
     std::mt19937_64 random(2026);
@@ -219,6 +224,7 @@ void TestReportRows::formsRandomRowsAsTheGeneralTexts()
         case 3: return std::nextafter(whole + 0.005, 1e300);
         case 4: return -whole;
         case 5: return whole + 0.004999;
+        case 6: return whole + (pick(random) < 5 ? 0.00499 : 0.00501);
         default: return whole;
         }
     };
@@ -249,6 +255,10 @@ void TestReportRows::formsRandomRowsAsTheGeneralTexts()
             f.gradient = figure(b.gradient);
             f.velocity = figure(b.velocity);
             f.loss = figure(b.loss);
+            // Now and then a loss that brings the end pressure to a tie of
+            // its last decimal or next to one.
+            if (pick(random) == 0)
+                f.loss = (std::floor(f.startPressure * 100) + 0.5) / 100 - f.startPressure + (pick(random) - 5) * 1e-12;
         }
         compareRows(rows);
         if (QTest::currentTestFailed()) return;

@@ -54,19 +54,23 @@ inline ShortFigure shortFigureOf(std::uint64_t units, int decimals, bool negativ
 }
 
 // Up to 2^40 units of the last decimal (about 10^10 with two decimals) a
-// double holds the scaled magnitude to within 2^-13 of a unit, and the 18
-// or 19 digits of the general way lie within 10^-5 of a unit of the exact
-// value. Wherever the scaled magnitude stands more than 0.49 of a unit from
-// the whole number nearest to it, both ways therefore round to that whole
-// number; nearer a tie (and beyond the limit) the general way decides.
+// double holds the scaled magnitude to within 2^-12 of a unit, even when
+// it is formed from a sum of two doubles and scaled in double arithmetic
+// (two roundings of half a unit of the last place each, below 2^-13 of a
+// unit there), and the 18 or 19 digits of the general way lie within
+// 10^-5 of a unit of the exact value. Wherever the scaled magnitude stands
+// less than half a unit less a thousandth from the whole number nearest to
+// it, both ways therefore round to that whole number; nearer a tie (and
+// beyond the limit) the general way decides.
+inline constexpr double ClearRoundingLimit = 0x1p40;
+inline constexpr double ClearOfTie = 0.499;
+
 inline bool figureClearOfTie(double units, int decimals, bool negative, ShortFigure& figure)
 {
-    constexpr double clearRoundingLimit = 0x1p40;
-    constexpr double clearOfTie = 0.49;
-    if (!(units < clearRoundingLimit)) return false;
+    if (!(units < ClearRoundingLimit)) return false;
     // To nearest in the rounding mode in force, which is to nearest.
     const long long nearest = _mm_cvtsd_si64(_mm_set_sd(units));
-    if (!(std::fabs(units - static_cast<double>(nearest)) < clearOfTie)) return false;
+    if (!(std::fabs(units - static_cast<double>(nearest)) < ClearOfTie)) return false;
     figure = shortFigureOf(static_cast<std::uint64_t>(nearest), decimals, negative);
     return true;
 }
@@ -228,17 +232,38 @@ inline TextWord textWordOf(const ShortFigure& figure)
     return integerWord(figure.digits, figure.negative);
 }
 
-// The text word of a stored figure with two decimals where its hundredths
-// are clear of a tie and below 10^6, as shortFigure and textWordOf give it
+// The whole number nearest to a scaled magnitude where it lies clear of a
+// tie and below `limit`, as figureClearOfTie takes it; a value of `limit`
+// or more elsewhere (a magnitude beyond the limit, near a tie, or not a
+// number: the conversion of a value out of range gives 2^63 as unsigned).
+inline std::uint64_t nearestClearOfTie(double scaledMagnitude, std::uint64_t limit)
+{
+    const long long nearest = _mm_cvtsd_si64(_mm_set_sd(scaledMagnitude));
+    const auto units = static_cast<std::uint64_t>(nearest);
+    if (!(units < limit) || !(std::fabs(scaledMagnitude - static_cast<double>(nearest)) < ClearOfTie)) return limit;
+    return units;
+}
+
+// The text word of a figure with two decimals where its hundredths are
+// clear of a tie and below 10^6, as shortFigure and textWordOf give it
 // there; no word elsewhere.
 inline TextWord twoDecimalWordClearOfTie(double scaledMagnitude, bool negative)
 {
-    constexpr double clearOfTie = 0.49;
-    constexpr double wordLimit = 1e6;
-    if (!(scaledMagnitude < wordLimit)) return {};
-    const long long nearest = _mm_cvtsd_si64(_mm_set_sd(scaledMagnitude));
-    if (!(std::fabs(scaledMagnitude - static_cast<double>(nearest)) < clearOfTie)) return {};
-    return twoDecimalWord(static_cast<std::uint64_t>(nearest), negative);
+    constexpr std::uint64_t wordLimit = 1000000;
+    const std::uint64_t units = nearestClearOfTie(scaledMagnitude, wordLimit);
+    if (units >= wordLimit) return {};
+    return twoDecimalWord(units, negative);
+}
+
+// The text word of a figure without decimals where it is clear of a tie
+// and below 10^7, as shortFigure and textWordOf give it there; no word
+// elsewhere.
+inline TextWord wholeWordClearOfTie(double magnitude, bool negative)
+{
+    constexpr std::uint64_t wordLimit = 10000000;
+    const std::uint64_t units = nearestClearOfTie(magnitude, wordLimit);
+    if (units >= wordLimit) return {};
+    return integerWord(units, negative);
 }
 
 // The fixed-point text w:d of a report figure, exactly as

@@ -33,6 +33,15 @@ constexpr std::string_view HeadingLine =
 constexpr std::array<int, 13> FieldWidths{4, 4, 10, 4, 9, 9, 8, 8, 8, 8, 8, 6, 8};
 constexpr std::size_t RowLength = 94;
 
+// The fields whose figures neighbouring rows of a report repeat: the
+// sprinkler coefficient, the pipe lengths and the diameter along a line.
+// Pressures, flows, gradients, velocities and losses change from every
+// segment to the next, and an end node is never the one before: keeping
+// those would cost a compare and a store each for nothing. (A start node
+// is most often the end node of the row before.)
+constexpr std::array<bool, 13> RepeatingFields{false, false, false, true, false, false, true,
+                                               true,  true,  false, false, false, false};
+
 std::string fixed(numeric::Real value)
 {
     return numeric::fixedText(value, 1, 2);
@@ -104,6 +113,11 @@ public:
         end_ += at.total;
     }
 
+    void putSum(double first, double second, std::size_t field)
+    {
+        putFigure(static_cast<numeric::Real>(first) + second, field, 1, 2);
+    }
+
     void putInteger(std::int32_t value, std::size_t field)
     {
         const int width = FieldWidths[field];
@@ -169,10 +183,10 @@ public:
         int advance = 0;
     };
 
-    // The placed words of the row before, field by field: neighbouring rows
-    // of a report repeat many figures (the sprinkler coefficient, pipe
-    // lengths, diameters, the node where the last segment ended), each
-    // formed once.
+    // The placed words of the last figure of each repeating field (and of
+    // the last end node): neighbouring rows of a report repeat those
+    // figures, each formed once. A word kept stands for the bits it was
+    // formed from, whatever rows came after them.
     struct Memory {
         struct Field {
             std::uint64_t bits = 0;
@@ -188,13 +202,13 @@ public:
     {
         const auto bits = static_cast<std::uint64_t>(static_cast<std::uint32_t>(value));
         // A segment starts most often where the one before ended; both node
-        // fields are placed alike.
+        // fields are placed alike. An end node is never the one before.
         static_assert(FieldWidths[0] == FieldWidths[1]);
         if (field == 0 && remembered(1, bits)) {
             store(memory_.fields[1].word);
             return;
         }
-        if (remembered(field, bits)) {
+        if (RepeatingFields[field] && remembered(field, bits)) {
             store(memory_.fields[field].word);
             return;
         }
@@ -206,38 +220,47 @@ public:
             putLongText(shortFigureOf(magnitude, 0, negative), 0, field);
             return;
         }
-        store(remember(field, bits, placedIn(integerWord(magnitude, negative), 0, field)));
+        const PlacedWord word = placedIn(integerWord(magnitude, negative), 0, field);
+        if (field == 1 || RepeatingFields[field]) remember(field, bits, word);
+        store(word);
     }
 
     [[gnu::always_inline]] void putFigure(double value, std::size_t field, int textWidth, int decimals)
     {
         const auto bits = std::bit_cast<std::uint64_t>(value);
-        if (remembered(field, bits)) {
+        if (RepeatingFields[field] && remembered(field, bits)) {
             store(memory_.fields[field].word);
             return;
         }
-        if (decimals == 2) {
-            if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))) {
-                store(remember(field, bits, placedIn(word, textWidth, field)));
-                return;
-            }
+        const TextWord word = decimals == 2 ? twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))
+                                            : wholeWordClearOfTie(std::fabs(value), std::signbit(value));
+        if (word) {
+            const PlacedWord placed = placedIn(word, textWidth, field);
+            if (RepeatingFields[field]) remember(field, bits, placed);
+            store(placed);
+            return;
         }
-        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
-            store(remember(field, bits, placedIn(word, textWidth, field)));
+        if (const TextWord general = putGeneral(value, field, textWidth, decimals)) {
+            const PlacedWord placed = placedIn(general, textWidth, field);
+            if (RepeatingFields[field]) remember(field, bits, placed);
+            store(placed);
+        }
     }
 
-    [[gnu::always_inline]] void putFigure(numeric::Real value, std::size_t field, int textWidth, int decimals)
+    // The end-node pressure, the start pressure plus the loss in extended
+    // arithmetic, with two decimals. Its hundredths are taken from the sum
+    // in double arithmetic, near enough for every figure clear of a tie
+    // (see ClearOfTie), and its sign too: a sum of two doubles is 0 in both
+    // arithmetics alike, and otherwise of one sign in both.
+    [[gnu::always_inline]] void putSum(double first, double second, std::size_t field)
     {
-        if (decimals == 2) {
-            // Scaled as shortFigure scales it.
-            const auto scaled = static_cast<double>(std::fabs(value) * 100);
-            if (const TextWord word = twoDecimalWordClearOfTie(scaled, std::signbit(value))) {
-                store(placedIn(word, textWidth, field));
-                return;
-            }
+        const double sum = first + second;
+        if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(sum) * 100, std::signbit(sum))) {
+            store(placedIn(word, 1, field));
+            return;
         }
-        if (const TextWord word = putGeneral(value, field, textWidth, decimals))
-            store(placedIn(word, textWidth, field));
+        if (const TextWord word = putGeneral(static_cast<numeric::Real>(first) + second, field, 1, 2))
+            store(placedIn(word, 1, field));
     }
 
     // The end of the row after its line end, or nothing when a figure only
@@ -263,15 +286,12 @@ private:
         return known.known && known.bits == bits;
     }
 
-    PlacedWord remember(std::size_t field, std::uint64_t bits, PlacedWord word)
+    void remember(std::size_t field, std::uint64_t bits, PlacedWord word)
     {
         Memory::Field& known = memory_.fields[field];
         known.bits = bits;
-        known.word.bytes = word.bytes;
-        known.word.offset = word.offset;
-        known.word.advance = word.advance;
+        known.word = word;
         known.known = true;
-        return word;
     }
 
     // A figure near a tie of its last decimal, without decimals, or too
@@ -335,9 +355,11 @@ private:
 };
 
 // Gives `sink` each field of a segment's row, in the order of the headings:
-// sink.putInteger(value, field) for a whole number, and
+// sink.putInteger(value, field) for a whole number,
 // sink.putFigure(value, field, textWidth, decimals) for the fixed-point text
-// textWidth:decimals of a figure; each centred in a field of
+// textWidth:decimals of a figure, and sink.putSum(first, second, field) for
+// the text 1:2 of the sum of two figures in extended arithmetic (the
+// end-node pressure); each centred in a field of
 // FieldWidths[field]. Fields go by their number, so that an inlined sink
 // has each width as a constant.
 template <class Sink>
@@ -355,7 +377,7 @@ void segmentFields(const Tjd& segment, Sink& sink)
     sink.putFigure(segment.Gradient, 9, 1, 2);
     sink.putFigure(segment.Velocity, 10, 1, 2);
     sink.putFigure(segment.Loss, 11, 1, 2);
-    sink.putFigure(static_cast<numeric::Real>(segment.StartPressure) + segment.Loss, 12, 1, 2);
+    sink.putSum(segment.StartPressure, segment.Loss, 12);
 }
 
 // Room for a row with its line end, however long its fields.
@@ -388,6 +410,10 @@ public:
         std::string_view text = reportFixedText(value, textWidth, decimals, room_);
         text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
         fields_[field_++] = std::string(text);
+    }
+    void putSum(double first, double second, std::size_t field)
+    {
+        putFigure(static_cast<numeric::Real>(first) + second, field, 1, 2);
     }
     std::array<std::string, FieldWidths.size()> take() { return std::move(fields_); }
 
