@@ -217,7 +217,7 @@ public:
         const std::uint64_t magnitude =
             negative ? std::uint64_t{0} - static_cast<std::uint64_t>(widened) : static_cast<std::uint64_t>(widened);
         if (magnitude >= (negative ? 10000000 : 100000000)) {
-            putLongText(shortFigureOf(magnitude, 0, negative), 0, field);
+            at_ += putLongText(shortFigureOf(magnitude, 0, negative), FieldWidths[field], 0, at_);
             return;
         }
         const PlacedWord word = placedIn(integerWord(magnitude, negative), 0, field);
@@ -294,31 +294,46 @@ private:
         known.known = true;
     }
 
-    // A figure near a tie of its last decimal, without decimals, or too
-    // long for a word, by shortFigure's own steps: its word, or no word when
-    // it is written here already (or cannot be: the row is left to RowText).
+    // A figure near a tie of its last decimal or too long for a word, by
+    // shortFigure's own steps: its word, or no word when it is written here
+    // already (or cannot be: the row is left to RowText).
     template <class Value>
-    [[gnu::noinline]] TextWord putGeneral(Value value, std::size_t field, int textWidth, int decimals)
+    [[gnu::always_inline]] TextWord putGeneral(Value value, std::size_t field, int textWidth, int decimals)
     {
-        const std::optional<ShortFigure> figure = shortFigure(value, decimals);
-        if (!figure) {
-            fits_ = false;
-            return {};
-        }
-        if (const TextWord word = textWordOf(*figure)) return word;
-        putLongText(*figure, textWidth, field);
-        return {};
+        const GeneralText text = generalText(value, FieldWidths[field], textWidth, decimals, at_);
+        fits_ = fits_ && text.fits;
+        at_ += text.advance;
+        return text.word;
     }
 
-    // A text longer than a word, centred in its blanked place.
-    void putLongText(const ShortFigure& figure, int textWidth, std::size_t field)
+    // What the general way gave for a figure: its word; or the length of
+    // the longer text it wrote in place; or that it fits no row of words.
+    struct GeneralText {
+        TextWord word;
+        int advance = 0;
+        bool fits = true;
+    };
+
+    // Kept out of the row's own code, which holds its place in a register
+    // only while no function it calls is given the row.
+    template <class Value>
+    [[gnu::noinline]] static GeneralText generalText(Value value, int width, int textWidth, int decimals, char* at)
     {
-        const int width = FieldWidths[field];
+        const std::optional<ShortFigure> figure = shortFigure(value, decimals);
+        if (!figure) return {{}, 0, false};
+        if (const TextWord word = textWordOf(*figure)) return {word, 0, true};
+        return {{}, putLongText(*figure, width, textWidth, at), true};
+    }
+
+    // A text longer than a word, centred in its blanked place at `at`;
+    // gives the length of its field.
+    [[gnu::noinline]] static int putLongText(const ShortFigure& figure, int width, int textWidth, char* at)
+    {
         const int length = std::max(figure.length, textWidth);
         const int end = std::max(length, (width + length + 1) / 2);
-        std::memset(at_, ' ', 2 * LongestText);
-        writeShortFigure(figure, at_ + end);
-        at_ += std::max(length, width);
+        std::memset(at, ' ', 2 * LongestText);
+        writeShortFigure(figure, at + end);
+        return std::max(length, width);
     }
 
     [[gnu::always_inline]] static PlacedWord placedIn(TextWord word, int textWidth, std::size_t field)
@@ -363,7 +378,7 @@ private:
 // FieldWidths[field]. Fields go by their number, so that an inlined sink
 // has each width as a constant.
 template <class Sink>
-void segmentFields(const Tjd& segment, Sink& sink)
+[[gnu::always_inline]] inline void segmentFields(const Tjd& segment, Sink& sink)
 {
     sink.putInteger(segment.StartNode, 0);
     sink.putInteger(segment.EndNode, 1);
