@@ -34,6 +34,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +240,8 @@ private slots:
     void decodesEveryCellAsCodePage936();
     void writesOnlyRegularFiles_data();
     void writesOnlyRegularFiles();
+    void writesLargeFilesWhole_data();
+    void writesLargeFilesWhole();
     void readsReportFiles_data();
     void readsReportFiles();
     void readsDataFileTexts_data();
@@ -1337,6 +1340,57 @@ void TestSprinkler::writesOnlyRegularFiles()
     // No temporary file is left behind.
     const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : left) QVERIFY2(!name.contains(QStringLiteral(".dat.")), qPrintable(name));
+}
+
+void TestSprinkler::writesLargeFilesWhole_data()
+{
+    constexpr qint64 piece = 4 << 20;  // a writer's largest piece
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("sizeLimit");  // of any file the process writes; 0 for none
+    QTest::newRow("pieces, whole blocks and a rest") << 2 * piece + 3 * 4096 + 77 << qint64{0};
+    QTest::newRow("whole blocks alone") << piece + 8192 << qint64{0};
+    QTest::newRow("less than a block") << qint64{4095} << qint64{0};
+    QTest::newRow("a full disk within the second piece") << 2 * piece + 77 << piece + 4096 * 5 + 123;
+    QTest::newRow("a full disk within the rest") << 2 * piece + 77 << 2 * piece + 50;
+}
+
+// A file of many megabytes is written byte for byte however its length
+// falls on the pieces and blocks of the writer; a write that fails at any
+// point leaves the earlier file as it was and no new file behind.
+void TestSprinkler::writesLargeFilesWhole()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, sizeLimit);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.dat"));
+    writeBytes(path, "earlier\r\n");
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size));
+    for (std::uint32_t line = 0; text.size() < static_cast<std::size_t>(size); ++line)
+        text += std::to_string(line * 2654435761u) + "\r\n";
+    text.resize(static_cast<std::size_t>(size));
+
+    rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (sizeLimit > 0) {
+        rlimit limit = previous;
+        limit.rlim_cur = static_cast<rlim_t>(sizeLimit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const FileResult<std::uint64_t> written = writeUtf8File(native(path), text);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    if (sizeLimit == 0) {
+        QVERIFY(written);
+        QCOMPARE(*written, static_cast<std::uint64_t>(size));
+        QVERIFY(fileBytes(path) == QByteArray::fromStdString(text));
+    } else {
+        QCOMPARE(written.failure(), std::optional(FileFailure::CannotWrite));
+        QCOMPARE(fileBytes(path), QByteArray("earlier\r\n"));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.dat")});
 }
 
 void TestSprinkler::readsReportFiles_data()

@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <new>
 #include <random>
 
 #ifdef _WIN32
@@ -314,6 +316,7 @@ public:
                 // Held until the file is in place or removed: see removeLeftovers.
                 if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0) return FileFailure::CannotWrite;
                 if (exists && fchmod(descriptor_, existing.st_mode & 07777) != 0) return FileFailure::CannotWrite;
+                startPastCache();
                 return std::nullopt;
             }
             if (errno != EEXIST) break;
@@ -328,6 +331,7 @@ public:
 
     bool write(std::string_view bytes)
     {
+        if (blocks_) return gather(bytes);
         if (buffer_.size() + bytes.size() < PieceSize) {
             buffer_.append(bytes);
             return true;
@@ -341,7 +345,7 @@ public:
     }
 
     // The new file complete and on disk, not yet in place.
-    bool finish() { return flushBuffer() && fsync(descriptor_) == 0; }
+    bool finish() { return (blocks_ ? flushBlocks() : flushBuffer()) && fsync(descriptor_) == 0; }
 
     bool putInPlace()
     {
@@ -353,6 +357,71 @@ public:
     bool interrupted() const { return InterruptionHold::arrived(); }
 
 private:
+    // A file is written past the page cache where its file system allows
+    // it (O_DIRECT), from a buffer of whole blocks: the kernel then copies
+    // no report of a hundred megabytes into pages of its own, and has no
+    // such pages to free when the file is replaced. The bytes reach the disk
+    // before the file is put in place all the same. The last bytes, less
+    // than a block, go through the page cache.
+    static constexpr std::size_t BlockPieceSize = std::size_t{4} << 20;
+    // A block of every disk's size or a multiple of it: the alignment of the
+    // buffer, of every piece's length and of the file's offset.
+    static constexpr std::size_t Block = 4096;
+
+    struct AlignedRelease {
+        void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{Block}); }
+    };
+
+    // Writes past the page cache from here on, when the file system takes
+    // it and there is memory for the buffer; otherwise as any file.
+    void startPastCache()
+    {
+        const int flags = fcntl(descriptor_, F_GETFL);
+        if (flags < 0) return;
+        blocks_.reset(static_cast<char*>(::operator new[](BlockPieceSize, std::align_val_t{Block}, std::nothrow)));
+        if (!blocks_) return;
+        if (fcntl(descriptor_, F_SETFL, flags | O_DIRECT) != 0) {
+            blocks_.reset();
+            return;
+        }
+        pastCache_ = true;
+    }
+
+    // Through the page cache from here on: for the last bytes, and for a
+    // file system that refuses a write past it after all.
+    bool stopPastCache()
+    {
+        pastCache_ = false;
+        const int flags = fcntl(descriptor_, F_GETFL);
+        return flags >= 0 && fcntl(descriptor_, F_SETFL, flags & ~O_DIRECT) == 0;
+    }
+
+    bool gather(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::size_t taken = std::min(bytes.size(), BlockPieceSize - blocksUsed_);
+            std::memcpy(blocks_.get() + blocksUsed_, bytes.data(), taken);
+            blocksUsed_ += taken;
+            bytes.remove_prefix(taken);
+            if (blocksUsed_ == BlockPieceSize) {
+                blocksUsed_ = 0;
+                if (!writeThrough({blocks_.get(), BlockPieceSize})) return false;
+            }
+        }
+        return true;
+    }
+
+    // The whole blocks gathered, then the rest through the page cache.
+    bool flushBlocks()
+    {
+        const std::size_t whole = blocksUsed_ / Block * Block;
+        const std::string_view rest(blocks_.get() + whole, blocksUsed_ - whole);
+        blocksUsed_ = 0;
+        if (whole > 0 && !writeThrough({blocks_.get(), whole})) return false;
+        if (rest.empty()) return true;
+        return (!pastCache_ || stopPastCache()) && writeThrough(rest);
+    }
+
     bool flushBuffer()
     {
         const bool written = writeThrough(buffer_);
@@ -366,6 +435,13 @@ private:
         while (!bytes.empty()) {
             const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR) continue;
+            // A file system that takes no write of this length or place past
+            // the page cache (a write cut short at a size limit) refuses it
+            // and writes nothing: it goes through the cache, as every later one.
+            if (written < 0 && errno == EINVAL && pastCache_) {
+                if (!stopPastCache()) return false;
+                continue;
+            }
             if (written <= 0) return false;
             bytes.remove_prefix(static_cast<std::size_t>(written));
         }
@@ -385,6 +461,11 @@ private:
     std::string finalName_;
     std::string temporaryName_;
     std::string buffer_;
+    // Set when the file is written past the page cache: its bytes are
+    // gathered here in whole blocks.
+    std::unique_ptr<char[], AlignedRelease> blocks_;
+    std::size_t blocksUsed_ = 0;
+    bool pastCache_ = false;
     int descriptor_ = -1;
 };
 
