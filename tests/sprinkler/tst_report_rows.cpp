@@ -137,7 +137,10 @@ void TestReportRows::formsRowsAtTextLimits_data()
     QTest::newRow("K tie 0.5") << 0.5 << 999;
     QTest::newRow("K tie 2.5") << 2.5 << 1000;
     QTest::newRow("9.995") << 9.995 << 9999;
+    QTest::newRow("99.99") << 99.99 << 10000;
+    QTest::newRow("negative 99.99") << -99.99 << -10000;
     QTest::newRow("99.995") << 99.995 << 10000;
+    QTest::newRow("99.996 rounds up to 100.00") << 99.996 << 10000;
     QTest::newRow("999.995") << 999.995 << 99999;
     QTest::newRow("9999.995") << 9999.995 << 999999;
     QTest::newRow("9999.996 rounds up to eight characters") << 9999.996 << 999999;

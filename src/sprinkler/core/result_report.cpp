@@ -166,6 +166,25 @@ private:
     char* end_ = row_.data();
 };
 
+// The texts of 0.00 to 99.99 by their hundredths, each as the bytes of a
+// word: the text first, blanks after it.
+constexpr std::array<std::uint64_t, 10000> HundredthsTexts = [] {
+    std::array<std::uint64_t, 10000> texts{};
+    for (int units = 0; units < 10000; ++units) {
+        std::array<char, 8> text{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        std::size_t at = 0;
+        if (units >= 1000) text[at++] = static_cast<char>('0' + units / 1000);
+        text[at++] = static_cast<char>('0' + units / 100 % 10);
+        text[at++] = '.';
+        text[at++] = static_cast<char>('0' + units / 10 % 10);
+        text[at++] = static_cast<char>('0' + units % 10);
+        std::uint64_t word = 0;
+        for (std::size_t i = text.size(); i-- > 0;) word = word << 8 | static_cast<unsigned char>(text[i]);
+        texts[static_cast<std::size_t>(units)] = word;
+    }
+    return texts;
+}();
+
 // A row written straight into the report's buffer. A field's text of up to
 // eight characters is one word, stored in its centred place with eight
 // blanks after it; those blanks fall on the next field's place before that
@@ -232,6 +251,14 @@ public:
             store(memory_.fields[field].word);
             return;
         }
+        if (decimals == 2) {
+            PlacedWord placed;
+            if (shortHundredths(std::fabs(value) * 100, std::signbit(value), field, placed)) {
+                if (RepeatingFields[field]) remember(field, bits, placed);
+                store(placed);
+                return;
+            }
+        }
         const TextWord word = decimals == 2 ? twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))
                                             : wholeWordClearOfTie(std::fabs(value), std::signbit(value));
         if (word) {
@@ -255,6 +282,11 @@ public:
     [[gnu::always_inline]] void putSum(double first, double second, std::size_t field)
     {
         const double sum = first + second;
+        PlacedWord placed;
+        if (shortHundredths(std::fabs(sum) * 100, std::signbit(sum), field, placed)) {
+            store(placed);
+            return;
+        }
         if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(sum) * 100, std::signbit(sum))) {
             store(placedIn(word, 1, field));
             return;
@@ -284,6 +316,28 @@ private:
     {
         const Memory::Field& known = memory_.fields[field];
         return known.known && known.bits == bits;
+    }
+
+    // A figure of fewer than 10^4 hundredths clear of a tie, the most
+    // common by far, from the table of texts: false for any other.
+    [[gnu::always_inline]] static bool shortHundredths(double scaled, bool negative, std::size_t field,
+                                                       PlacedWord& placed)
+    {
+        constexpr std::uint64_t limit = HundredthsTexts.size();
+        const std::uint64_t units = nearestClearOfTie(scaled, limit);
+        if (units >= limit) return false;
+        std::uint64_t text = HundredthsTexts[units];
+        int length = units >= 1000 ? 5 : 4;
+        if (negative) {
+            text = text << 8 | std::uint64_t{'-'};
+            ++length;
+        }
+        // Every field of two decimals holds such a text, centred.
+        const int width = FieldWidths[field];
+        static_assert(std::min({FieldWidths[2], FieldWidths[4], FieldWidths[5], FieldWidths[6], FieldWidths[7],
+                                FieldWidths[9], FieldWidths[10], FieldWidths[11], FieldWidths[12]}) >= 6);
+        placed = {text, (width - length + 1) / 2, width};
+        return true;
     }
 
     void remember(std::size_t field, std::uint64_t bits, PlacedWord word)
@@ -358,11 +412,13 @@ private:
     [[gnu::always_inline]] void store(PlacedWord word)
     {
         static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= 2 * 8 - 1);
-        char* const to = at_ + word.offset;
-        std::memcpy(to, &word.bytes, sizeof word.bytes);
-        std::memcpy(to + sizeof word.bytes, &textword::EightBlanks, sizeof textword::EightBlanks);
+        std::memcpy(at_, SixteenBlanks.data(), SixteenBlanks.size());
+        std::memcpy(at_ + word.offset, &word.bytes, sizeof word.bytes);
         at_ += word.advance;
     }
+
+    static constexpr std::array<char, 16> SixteenBlanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
     char* at_;
     Memory& memory_;
