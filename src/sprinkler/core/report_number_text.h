@@ -185,14 +185,25 @@ inline TextWord blankedInFront(std::uint64_t word, int length, bool negative)
 
 }  // namespace textword
 
+// "0000" to "9999" as the bytes of 32-bit words: the digits of node
+// numbers, which run on from row to row, four at a time.
+inline constexpr std::array<std::uint32_t, 10000> FourDigits = [] {
+    std::array<std::uint32_t, 10000> words{};
+    for (std::uint32_t x = 0; x < words.size(); ++x) {
+        std::uint32_t word = 0;
+        for (std::uint32_t rest = x, digit = 0; digit < 4; ++digit, rest /= 10)
+            word = word << 8 | ('0' + rest % 10);
+        words[x] = word;
+    }
+    return words;
+}();
+
 // The eight decimal digits of x, below 10^8, leading zeros included.
 inline std::uint64_t eightDigitWord(std::uint64_t x)
 {
-    using textword::digitPair;
     const std::uint64_t high = x / 10000;
-    const std::uint64_t low = x % 10000;
-    return digitPair(high / 100) | digitPair(high % 100) << 16 | digitPair(low / 100) << 32 |
-           digitPair(low % 100) << 48;
+    return FourDigits[static_cast<std::size_t>(high)] |
+           std::uint64_t{FourDigits[static_cast<std::size_t>(x - high * 10000)]} << 32;
 }
 
 // The text of a whole number whose magnitude is below 10^7 (below 10^8
