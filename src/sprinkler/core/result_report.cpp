@@ -186,10 +186,11 @@ constexpr std::array<std::uint64_t, 10000> HundredthsTexts = [] {
 }();
 
 // A row written straight into the report's buffer. A field's text of up to
-// eight characters is one word, stored in its centred place with eight
-// blanks after it; those blanks fall on the next field's place before that
-// field is stored, so every place is covered and no store reaches left of
-// its own field. A longer text (figures of a million and more, large node
+// eight characters is one word: the field's place is covered with sixteen
+// blanks, then the word is stored in its centred place. The blanks beyond
+// the field fall on the next field's place before that field is stored, so
+// every place is covered and no store reaches left of its own field. A
+// longer text (figures of a million and more, large node
 // numbers) is written digit by digit into a place blanked for it. A figure
 // only the general way writes (10^15 and more) leaves the row to RowText.
 class WordRow {
@@ -406,12 +407,11 @@ private:
         return {placed, end - inWord, wide ? width : std::max(length, width)};
     }
 
-    // The word and eight blanks after it: a field is at most ten wide and
-    // its word starts at most one after the field's start (the byte before
-    // it a blank of the field before).
+    // Sixteen blanks, then the word: a field is at most ten wide, and its
+    // word starts at most three after the field's start.
     [[gnu::always_inline]] void store(PlacedWord word)
     {
-        static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= 2 * 8 - 1);
+        static_assert(*std::max_element(FieldWidths.begin(), FieldWidths.end()) <= int{SixteenBlanks.size()});
         std::memcpy(at_, SixteenBlanks.data(), SixteenBlanks.size());
         std::memcpy(at_ + word.offset, &word.bytes, sizeof word.bytes);
         at_ += word.advance;
