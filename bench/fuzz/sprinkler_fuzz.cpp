@@ -30,6 +30,25 @@ void checkText(numeric::Real value, int width, int decimals)
     if (reportFixedText(value, width, decimals, room) != general) __builtin_trap();
 }
 
+std::string centred(std::string text, int width)
+{
+    CenterText(text, width);
+    return text;
+}
+
+// A segment's row must be its fields' general texts, each centred.
+void checkRow(const Tjd& s)
+{
+    const auto fixed = [](numeric::Real value, int width) { return centred(numeric::fixedText(value, 1, 2), width); };
+    const std::string general =
+        centred(numeric::integerText(s.StartNode), 4) + centred(numeric::integerText(s.EndNode), 4) +
+        fixed(s.StartPressure, 10) + centred(numeric::fixedText(s.SprinklerK, 2, 0), 4) + fixed(s.NodeFlow, 9) +
+        fixed(s.PipeFlow, 9) + fixed(s.PipeLength, 8) + fixed(s.EquivalentLength, 8) +
+        centred(numeric::integerText(s.NominalDiameter), 8) + fixed(s.Gradient, 8) + fixed(s.Velocity, 8) +
+        fixed(s.Loss, 6) + fixed(static_cast<numeric::Real>(s.StartPressure) + s.Loss, 8);
+    if (SegmentRow(s) != general) __builtin_trap();
+}
+
 void checkFigureTexts(const Line& mainLine)
 {
     struct Check : WalkVisitor {
@@ -41,6 +60,7 @@ void checkFigureTexts(const Line& mainLine)
             }
             checkText(s.SprinklerK, 2, 0);
             checkText(static_cast<numeric::Real>(s.StartPressure) + s.Loss, 1, 2);
+            checkRow(s);
             return true;
         }
     };
