@@ -162,6 +162,10 @@ void TestReportRows::formsRowsAtTextLimits_data()
     QTest::newRow("eleven-character nodes before a text of eight")
         << -99999.99 << std::numeric_limits<std::int32_t>::min();
     QTest::newRow("twelve characters") << 314034632.59 << 20185;
+    QTest::newRow("thirteen characters 9999999999.99") << 9999999999.99 << 1;
+    QTest::newRow("negative fourteen characters") << -9999999999.99 << -1;
+    QTest::newRow("10^10") << 1e10 << 1;
+    QTest::newRow("tie of nine characters") << 123456.785 << 1;
     QTest::newRow("largest figure below 10^15") << 999999999999.99 << 1;
     QTest::newRow("beyond 10^15") << 1e16 << std::numeric_limits<std::int32_t>::max();
     QTest::newRow("largest double") << std::numeric_limits<double>::max() << std::numeric_limits<std::int32_t>::min();

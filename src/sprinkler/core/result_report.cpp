@@ -268,6 +268,12 @@ public:
             store(placed);
             return;
         }
+        if (decimals == 2) {
+            if (const int advance = putLongHundredths(std::fabs(value) * 100, std::signbit(value), field, at_)) {
+                at_ += advance;
+                return;
+            }
+        }
         if (const TextWord general = putGeneral(value, field, textWidth, decimals)) {
             const PlacedWord placed = placedIn(general, textWidth, field);
             if (RepeatingFields[field]) remember(field, bits, placed);
@@ -290,6 +296,10 @@ public:
         }
         if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(sum) * 100, std::signbit(sum))) {
             store(placedIn(word, 1, field));
+            return;
+        }
+        if (const int advance = putLongHundredths(std::fabs(sum) * 100, std::signbit(sum), field, at_)) {
+            at_ += advance;
             return;
         }
         if (const TextWord word = putGeneral(static_cast<numeric::Real>(first) + second, field, 1, 2))
@@ -339,6 +349,46 @@ private:
                                 FieldWidths[9], FieldWidths[10], FieldWidths[11], FieldWidths[12]}) >= 6);
         placed = {text, (width - length + 1) / 2, width};
         return true;
+    }
+
+    // A figure of 10^6 hundredths up to 10^12, clear of a tie, written in
+    // its place at `at`: its text of eight to fourteen characters as the
+    // sign, the digits above the last five whole ones, and a word of those
+    // five, the point and the decimals. Gives the length of its field, or 0
+    // for any other figure.
+    [[gnu::always_inline]] static int putLongHundredths(double scaled, bool negative, std::size_t field, char* at)
+    {
+        return longHundredths(scaled, negative, FieldWidths[field], at);
+    }
+
+    [[gnu::noinline]] static int longHundredths(double scaled, bool negative, int width, char* at)
+    {
+        constexpr std::uint64_t least = 1000000;
+        constexpr std::uint64_t limit = 1000000000000;
+        static_assert(limit < ClearRoundingLimit);
+        const std::uint64_t units = nearestClearOfTie(scaled, limit);
+        if (units < least || units >= limit) return 0;
+        const std::uint64_t whole = units / 100;
+        const std::uint64_t high = whole / 100000;
+        const std::uint64_t low = whole - high * 100000;
+        const std::uint64_t lowTenThousands = low / 10000;
+        const std::uint64_t tail = (std::uint64_t{'0'} + lowTenThousands) |
+                                   std::uint64_t{FourDigits[low - lowTenThousands * 10000]} << 8 |
+                                   std::uint64_t{'.'} << 40 | textword::digitPair(units - whole * 100) << 48;
+        const int highDigits = high == 0 ? 0 : digitCount(high);
+        const int length = highDigits + 8 + (negative ? 1 : 0);
+        const int before = width > length ? (width - length + 1) / 2 : 0;
+        // The field and the blanks after the text: at most sixteen.
+        std::memcpy(at, SixteenBlanks.data(), SixteenBlanks.size());
+        char* text = at + before;
+        if (negative) *text++ = '-';
+        if (highDigits > 0) {
+            // The leading digits at the word's start; the tail covers the rest of it.
+            const std::uint64_t head = eightDigitWord(high) >> (8 * (8 - highDigits));
+            std::memcpy(text, &head, sizeof head);
+        }
+        std::memcpy(text + highDigits, &tail, sizeof tail);
+        return std::max(width, length);
     }
 
     void remember(std::size_t field, std::uint64_t bits, PlacedWord word)
