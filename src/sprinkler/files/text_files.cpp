@@ -4,8 +4,8 @@
 
 #include <array>
 #include <chrono>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <random>
@@ -325,8 +325,9 @@ public:
         return FileFailure::CannotWrite;
     }
 
-    // Gathered into pieces of this size, so that a report of a million rows
-    // is a few hundred writes, each after a look for a signal held back.
+    // Through the page cache, gathered into pieces of this size, so that a
+    // report of a million rows is a few hundred writes, each after a look
+    // for a signal held back.
     static constexpr std::size_t PieceSize = std::size_t{1} << 16;
 
     bool write(std::string_view bytes)
