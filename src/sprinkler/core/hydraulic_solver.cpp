@@ -106,22 +106,46 @@ namespace {
 // unit each at most: of q/1000 (twice, in the power), the constant and the
 // division in the one way, of the square, the two of the factor and the
 // product in the other. The margin is three times the sum.
-Real gradientMargin(int binaryExponent)
+constexpr int gradientMargin(int binaryExponent)
 {
     // ln 2 taken as 0.6932, above it; the bound is below the next whole
     // number, so 2^k is the power of two above its whole part.
-    const auto lnBound = static_cast<unsigned>((std::abs(binaryExponent) + 1) * 6932 / 10000);
+    const int magnitude = binaryExponent < 0 ? -binaryExponent : binaryExponent;
+    const auto lnBound = static_cast<unsigned>((magnitude + 1) * 6932 / 10000);
     // At least eight, so that the coefficient's margin below holds too.
     const int logarithmUnits = std::max(8, 2 << std::bit_width(lnBound));
-    return static_cast<Real>(3 * (logarithmUnits + 2 + 8));
+    return 3 * (logarithmUnits + 2 + 8);
 }
 
 // The larger in magnitude of the two binary exponents the flow ratio
 // x = q/1000 can have for a flow of binary exponent `flowExponent`
 // (2^e <= q < 2^(e+1)): 1000 lies between 2^9 and 2^10.
-int flowRatioExponent(int flowExponent)
+constexpr int flowRatioExponent(int flowExponent)
 {
-    return std::max(std::abs(flowExponent - 10), std::abs(flowExponent - 9));
+    const int above = flowExponent - 10 < 0 ? 10 - flowExponent : flowExponent - 10;
+    const int below = flowExponent - 9 < 0 ? 9 - flowExponent : flowExponent - 9;
+    return std::max(above, below);
+}
+
+// The binary exponents of the flows of the square's range (see
+// flowInSquareRange): 1e-27 lies above 2^-90, 1e33 below 2^110.
+inline constexpr int LowestSquareExponent = -90;
+inline constexpr int HighestSquareExponent = 109;
+
+// The margin for each flow exponent of the square's range, worked out once
+// instead of for every segment.
+inline constexpr auto SquareMargins = [] {
+    std::array<std::uint16_t, HighestSquareExponent - LowestSquareExponent + 1> margins{};
+    for (int e = LowestSquareExponent; e <= HighestSquareExponent; ++e)
+        margins[static_cast<std::size_t>(e - LowestSquareExponent)] =
+            static_cast<std::uint16_t>(gradientMargin(flowRatioExponent(e)));
+    return margins;
+}();
+
+// The margin for a flow of the square's range of binary exponent e.
+unsigned squareMargin(int flowExponent)
+{
+    return SquareMargins[static_cast<std::size_t>(flowExponent - LowestSquareExponent)];
 }
 
 int binaryExponent(double q)
@@ -136,24 +160,39 @@ int binaryExponent(Real q)
     return (signAndExponent & 0x7FFF) - 16383;
 }
 
-// The double nearest to `value` when every extended value within `margin`
-// units in its last place of it rounds to that same double: the value stands
+// Whether every extended value within `margin` units in its last place of
+// `value` rounds to the same double as it: the value stands
 // further than the margin from the midway point between two doubles.
-// Nothing for a power of two, whose neighbour below is closer, and for
-// values too small or too large to leave room for the unit below.
-inline std::optional<double> roundedClearOfMidway(Real value, Real margin)
+// Nothing for a value at a power of two, or whose nearest double is one,
+// where the unit below is half as large, for values too small or too large
+// to leave room for the unit below, and for values of zero or less.
+// roundedClearOfMidway gives that double.
+//
+// Told from the extended value's own bits: of its 64-bit mantissa, the top
+// 53 are the double's and the low 11 how far the value stands above the
+// double below, in units in its last place; the midway point is 0x400.
+inline bool clearOfMidway(Real value, unsigned margin)
 {
-    const double rounded = static_cast<double>(value);
-    const auto bits = std::bit_cast<std::uint64_t>(rounded);
-    const std::uint64_t exponentBits = bits & 0x7FF0000000000000ULL;
-    constexpr std::uint64_t mantissaBits = (std::uint64_t{1} << 52) - 1;
-    if ((bits & mantissaBits) == 0 || exponentBits <= (std::uint64_t{64} << 52) || exponentBits >= 0x7FE0000000000000ULL)
-        return std::nullopt;
-    const Real unit = std::bit_cast<double>(exponentBits - (std::uint64_t{52} << 52));  // of the double
-    const Real fromMidway = std::fabs(std::fabs(value - rounded) - unit / 2);
-    const Real extendedUnit = unit / 2048;
-    if (!(fromMidway > margin * extendedUnit)) return std::nullopt;
-    return rounded;
+    std::uint64_t mantissa = 0;
+    std::memcpy(&mantissa, &value, sizeof mantissa);
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa, sizeof signAndExponent);
+    // The double's biased exponent, 1023 above the value's; of a negative
+    // value, above any bound.
+    const int exponent = signAndExponent - 16383 + 1023;
+    if (exponent <= 64 || exponent >= 0x7FE) return false;
+    constexpr std::uint64_t leadingBit = std::uint64_t{1} << 52;
+    const std::uint64_t top = mantissa >> 11;
+    if (top == leadingBit || top == 2 * leadingBit - 1) return false;
+    const auto low = static_cast<unsigned>(mantissa & 0x7FF);
+    const unsigned fromMidway = low > 0x400 ? low - 0x400 : 0x400 - low;
+    return fromMidway > margin;
+}
+
+inline std::optional<double> roundedClearOfMidway(Real value, unsigned margin)
+{
+    if (!clearOfMidway(value, margin)) return std::nullopt;
+    return static_cast<double>(value);
 }
 
 // Flows of the range a network has, where the flow's square neither
@@ -171,7 +210,7 @@ std::optional<double> gradientBySquare(double q, Real factor)
 {
     if (!flowInSquareRange(q)) return std::nullopt;
     const Real flow = q;
-    return roundedClearOfMidway(flow * flow * factor, gradientMargin(flowRatioExponent(binaryExponent(q))));
+    return roundedClearOfMidway(flow * flow * factor, squareMargin(binaryExponent(q)));
 }
 
 // The same for the characteristic coefficient q / sqrt(p + i L). The two
@@ -184,7 +223,7 @@ std::optional<double> coefficientBySquare(Real q, Real factor, double totalLengt
 {
     if (!flowInSquareRange(q) || !(totalLength >= 0 && totalLength <= 1e300)) return std::nullopt;
     const Real coefficient = q / std::sqrt(AssumedPressure + q * q * factor * totalLength);
-    return roundedClearOfMidway(coefficient, gradientMargin(flowRatioExponent(binaryExponent(q))));
+    return roundedClearOfMidway(coefficient, squareMargin(binaryExponent(q)));
 }
 
 double storedGradient(double q, const PipeSize& pipe)
@@ -341,9 +380,10 @@ struct PressurePass : WalkVisitor {
             x = junction->StartPressure;
         }
         const PipeSize& pipe = sizes.of(segment.NominalDiameter);
-        if (!formFlow(segment, x, pipe)) [[unlikely]]
+        if (!formFlowAndGradient(segment, x, pipe)) [[unlikely]] {
             formFlowStepByStep(segment, x, pipe);
-        segment.Gradient = storedGradient(segment.PipeFlow, pipe);
+            segment.Gradient = storedGradient(segment.PipeFlow, pipe);
+        }
         if (!formPressure(segment, x)) [[unlikely]]
             formPressureStepByStep(segment, x);
         return true;
@@ -358,16 +398,32 @@ struct PressurePass : WalkVisitor {
     }
 
 private:
-    // The segment's flow from its end-node pressure x, and its velocity;
-    // false, leaving the segment as it is, where one is not finite.
-    static bool formFlow(Tjd& segment, double x, const PipeSize& pipe)
+    // The segment's flow from its end-node pressure x, its velocity and its
+    // gradient; false, leaving the segment as it is, where the flow or the
+    // velocity is not finite. 4 (q/1000) is q/250 exactly: a double's
+    // thousandth stays far inside the extended range, where a factor of
+    // four changes the exponent alone.
+    static bool formFlowAndGradient(Tjd& segment, double x, const PipeSize& pipe)
     {
         const double pipeFlow = static_cast<double>(std::sqrt(static_cast<Real>(x)) * segment.CharacteristicCoefficient);
-        const double velocity = static_cast<double>(4 * (static_cast<Real>(pipeFlow) / 1000) / pipe.flowArea);
+        const Real flow = pipeFlow;
+        const double velocity = static_cast<double>(flow / 250 / pipe.flowArea);
+        const Real square = flow * flow * pipe.gradientFactor;
+        const double gradient = static_cast<double>(square);
         if (!(std::isfinite(pipeFlow) && std::isfinite(velocity))) return false;
         segment.PipeFlow = pipeFlow;
         segment.Velocity = velocity;
+        if (!(flowInSquareRange(flow) && clearOfMidway(square, squareMargin(binaryExponent(pipeFlow))))) [[unlikely]] {
+            segment.Gradient = gradientThroughLogarithms(pipeFlow, pipe);
+            return true;
+        }
+        segment.Gradient = gradient;
         return true;
+    }
+
+    [[gnu::noinline]] static double gradientThroughLogarithms(double q, const PipeSize& pipe)
+    {
+        return toDouble(HydraulicGradient(q, pipe.diameterPower));
     }
 
     static void formFlowStepByStep(Tjd& segment, double x, const PipeSize& pipe)
@@ -380,6 +436,23 @@ private:
     // discharge of its sprinkler there; false, leaving them, where one is
     // not finite.
     static bool formPressure(Tjd& segment, double x)
+    {
+        const double extendedLoss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
+        const double extendedStart = static_cast<double>(static_cast<Real>(x) - extendedLoss);
+        const double loss = segment.Gradient * segment.TotalLength;
+        const double startPressure = x - loss;
+        if ((std::bit_cast<std::uint64_t>(loss) ^ std::bit_cast<std::uint64_t>(extendedLoss)) |
+            (std::bit_cast<std::uint64_t>(startPressure) ^ std::bit_cast<std::uint64_t>(extendedStart))) [[unlikely]]
+            return formPressureExtended(segment, x);
+        const double nodeFlow = static_cast<double>(segment.SprinklerK * std::sqrt(0.1L * startPressure) / 60);
+        if (!(std::isfinite(loss) && std::isfinite(startPressure) && std::isfinite(nodeFlow))) return false;
+        segment.Loss = loss;
+        segment.StartPressure = startPressure;
+        segment.NodeFlow = nodeFlow;
+        return true;
+    }
+
+    [[gnu::noinline]] static bool formPressureExtended(Tjd& segment, double x)
     {
         const double loss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
         const double startPressure = static_cast<double>(static_cast<Real>(x) - loss);
