@@ -297,6 +297,7 @@ private:
     {
         std::vector<Entry> old(2 * entries_.size());
         old.swap(entries_);
+        --slotShift_;
         for (const Entry& entry : old) {
             if (!entry.filled) continue;
             std::size_t slot = homeSlot(entry.q, entry.nominalDiameter, entry.totalLength);
@@ -305,25 +306,22 @@ private:
         }
     }
 
+    // From the flow's double, which comes straight from the register where
+    // the flow is formed: the extended value's own bits would first have to
+    // reach memory. Equal flows have equal doubles; the few unequal flows of
+    // one double share a slot's run and are told apart by the whole value.
+    // The product's top bits pick the slot.
     std::size_t homeSlot(Real q, std::int32_t nominalDiameter, double totalLength) const
     {
-        // The value's bits: equal flows are equal bits, but for the zeros,
-        // where the formula faults anyway.
-        std::uint64_t mantissa = 0;
-        std::memcpy(&mantissa, &q, sizeof mantissa);
-        std::uint16_t exponent = 0;
-        std::memcpy(&exponent, reinterpret_cast<const char*>(&q) + sizeof mantissa, sizeof exponent);
-        std::uint64_t length = 0;
-        std::memcpy(&length, &totalLength, sizeof length);
-        std::uint64_t h = mantissa ^ (length * 0x9E3779B97F4A7C15ULL) ^
-                          (static_cast<std::uint64_t>(exponent) << 32 | static_cast<std::uint32_t>(nominalDiameter));
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 32;
-        return static_cast<std::size_t>(h) & (entries_.size() - 1);
+        const auto flow = std::bit_cast<std::uint64_t>(static_cast<double>(q));
+        const auto length = std::bit_cast<std::uint64_t>(totalLength);
+        const std::uint64_t key = flow ^ (length * 0x9E3779B97F4A7C15ULL) ^ static_cast<std::uint32_t>(nominalDiameter);
+        return static_cast<std::size_t>((key * 0xBF58476D1CE4E5B9ULL) >> slotShift_);
     }
 
     std::vector<Entry> entries_ = std::vector<Entry>(InitialSlots);
+    // 64 less the binary logarithm of the number of slots.
+    int slotShift_ = 64 - std::countr_zero(InitialSlots);
     std::size_t filled_ = 0;
 };
 
@@ -345,9 +343,30 @@ struct CoefficientPass : WalkVisitor {
         Real inflow = 0;
         for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
         if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
-        const Real q = numeric::checked(inflow + sprinklerDischarge(segment.SprinklerK, AssumedPressure));
+        const Real q = numeric::checked(inflow + assumedDischarge(segment.SprinklerK));
         segment.CharacteristicCoefficient = memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
     }
+
+private:
+    // The sprinkler's discharge at the assumed pressure depends on its
+    // coefficient alone, and a network has a handful of coefficients: the
+    // last one's is kept. Only a finite discharge is kept, so a coefficient
+    // that faults faults at every segment that has it.
+    Real assumedDischarge(double k)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(k);
+        if (!dischargeKept || bits != dischargeCoefficient) {
+            dischargeKept = false;
+            discharge = sprinklerDischarge(k, AssumedPressure);
+            dischargeCoefficient = bits;
+            dischargeKept = true;
+        }
+        return discharge;
+    }
+
+    bool dischargeKept = false;
+    std::uint64_t dischargeCoefficient = 0;  // the bits of the coefficient k
+    Real discharge = 0;
 };
 
 // From the inlet end of each line toward its remote end: a segment's end-node
