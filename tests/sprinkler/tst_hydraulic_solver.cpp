@@ -12,7 +12,10 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <utility>
@@ -67,6 +70,7 @@ private slots:
     void solvesOrFaultsAtTheSameSegment();
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
+    void distributesPressureAsStepByStep();
 };
 
 void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
@@ -280,6 +284,125 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
     for (std::size_t i = 0; i < expected.size(); ++i) {
         for (int f = 0; f < 6; ++f) QCOMPARE(line[i].*ScaledFigures[f], expected[i][f]);
     }
+}
+
+namespace {
+
+// The pressure pass over one line, every step through the checked
+// operations and the gradient through logarithms, each figure stored as it
+// is formed; the fault, if any, as its kind.
+int distributeStepByStep(sprinkler::Line& line, double endPressure, sprinkler::TrialMinimum& minimum)
+{
+    try {
+        double x = endPressure;
+        for (std::size_t i = line.size(); i-- > 0;) {
+            sprinkler::Tjd& s = line[i];
+            const Real metres = static_cast<Real>(supply::SteelCalcDiameter(s.NominalDiameter)) / 1000;
+            const Real power = numeric::expLnPower(metres, 5.3L);
+            s.PipeFlow = numeric::toDouble(numeric::checkedMul(numeric::checkedSqrt(x), s.CharacteristicCoefficient));
+            s.Velocity = numeric::toDouble(numeric::checkedDiv(4 * (static_cast<Real>(s.PipeFlow) / 1000), numeric::Pi * (metres * metres)));
+            s.Gradient = numeric::toDouble(sprinkler::HydraulicGradient(s.PipeFlow, power));
+            s.Loss = numeric::toDouble(numeric::checkedMul(s.Gradient, s.TotalLength));
+            s.StartPressure = numeric::toDouble(static_cast<Real>(x) - s.Loss);
+            s.NodeFlow = numeric::toDouble(numeric::checkedMul(s.SprinklerK, numeric::checkedSqrt(0.1L * s.StartPressure)) / 60);
+            x = s.StartPressure;
+            if (s.StartPressure < minimum.MinPressure) {
+                minimum.MinPressure = s.StartPressure;
+                minimum.MostUnfavourableNode = s.StartNode;
+            }
+        }
+    } catch (const numeric::FloatFault& fault) {
+        return static_cast<int>(fault.kind());
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Random lines of every size the steel table has and odd ones, with
+// coefficients of the full double precision, so that now and then a loss or
+// a start pressure lies where the extended product or difference rounds to
+// another double than the double's own, a gradient near the midway point
+// between two doubles, or a loss takes the pressure below zero: the same
+// figures, bit for bit, the same lowest pressure, or the same fault with the
+// same figures left.
+void TestHydraulicSolver::distributesPressureAsStepByStep()
+{
+    const int sizes[] = {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 15, 7000};
+    std::mt19937_64 random(52);
+    std::uniform_int_distribution<int> size(0, std::size(sizes) - 1);
+    std::uniform_real_distribution<double> coefficient(0.02, 0.4);
+    std::uniform_real_distribution<double> length(0, 30);
+    std::uniform_real_distribution<double> pressure(5, 200);
+    std::uniform_int_distribution<int> segments(1, 24);
+    int faults = 0;
+    // Losses and start pressures whose double differs from the one formed in
+    // double arithmetic.
+    int lossRoundedOtherwise = 0;
+    int pressureRoundedOtherwise = 0;
+    for (int lineNumber = 0; lineNumber < 20000; ++lineNumber) {
+        sprinkler::Line line(static_cast<std::size_t>(segments(random)));
+        sprinkler::Line reference(line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            for (sprinkler::Line* l : {&line, &reference}) {
+                sprinkler::Tjd& s = (*l)[i];
+                s.StartNode = static_cast<std::int32_t>(i + 1);
+                s.EndNode = static_cast<std::int32_t>(i + 2);
+            }
+            const int dn = sizes[size(random)];
+            // Sized for the flow, as a designer sizes the pipes.
+            const double cc = coefficient(random) * std::pow(dn / 25.0, 2.5) * static_cast<double>(i + 1) /
+                              static_cast<double>(line.size());
+            const double totalLength = lineNumber % 16 == 0 ? 40 * length(random) : length(random);
+            const double k = i % 3 == 0 ? 0.0 : 80 + coefficient(random);
+            for (sprinkler::Line* l : {&line, &reference}) {
+                sprinkler::Tjd& s = (*l)[i];
+                s.NominalDiameter = dn;
+                s.CharacteristicCoefficient = cc;
+                s.TotalLength = totalLength;
+                s.SprinklerK = k;
+            }
+        }
+        const double endPressure = pressure(random);
+        sprinkler::TrialMinimum expected{endPressure * 10, std::nullopt};
+        const int expectedFault = distributeStepByStep(reference, endPressure, expected);
+        sprinkler::TrialMinimum found{endPressure * 10, std::nullopt};
+        int fault = -1;
+        try {
+            sprinkler::DistributePressure(line, endPressure, found);
+        } catch (const numeric::FloatFault& thrown) {
+            fault = static_cast<int>(thrown.kind());
+        }
+        if (expectedFault >= 0) ++faults;
+        double x = endPressure;
+        for (std::size_t i = reference.size(); expectedFault < 0 && i-- > 0;) {
+            const sprinkler::Tjd& s = reference[i];
+            if (s.Gradient * s.TotalLength != s.Loss) ++lossRoundedOtherwise;
+            if (x - s.Loss != s.StartPressure) ++pressureRoundedOtherwise;
+            x = s.StartPressure;
+        }
+        QCOMPARE(fault, expectedFault);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            for (const auto field : ScaledFigures) {
+                if (std::bit_cast<std::uint64_t>(line[i].*field) != std::bit_cast<std::uint64_t>(reference[i].*field))
+                    QFAIL(qPrintable(QStringLiteral("line %1, segment %2: %3, not %4")
+                                         .arg(lineNumber)
+                                         .arg(i)
+                                         .arg(line[i].*field, 0, 'g', 17)
+                                         .arg(reference[i].*field, 0, 'g', 17)));
+            }
+        }
+        if (expectedFault < 0) {
+            QCOMPARE(found.MinPressure, expected.MinPressure);
+            QCOMPARE(found.MostUnfavourableNode, expected.MostUnfavourableNode);
+        }
+    }
+    // Some lines fault, most do not.
+    // Some lines fault, most do not, and the roundings that differ are met.
+    QVERIFY(faults > 0);
+    QVERIFY(faults < 10000);
+    QVERIFY(lossRoundedOtherwise > 0);
+    QVERIFY(pressureRoundedOtherwise > 0);
 }
 
 QTEST_APPLESS_MAIN(TestHydraulicSolver)
