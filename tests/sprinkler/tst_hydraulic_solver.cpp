@@ -71,6 +71,7 @@ private slots:
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
     void distributesPressureAsStepByStep();
+    void takesCoefficientsOfRepeatedBranchLines();
 };
 
 void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
@@ -403,6 +404,77 @@ void TestHydraulicSolver::distributesPressureAsStepByStep()
     QVERIFY(faults < 10000);
     QVERIFY(lossRoundedOtherwise > 0);
     QVERIFY(pressureRoundedOtherwise > 0);
+}
+
+namespace {
+
+// The segments' figures as a data file gives them, and the branch lines
+// below them, in new memory.
+sprinkler::Line copyOf(const sprinkler::Line& line)
+{
+    sprinkler::Line copy;
+    for (const sprinkler::Tjd& s : line) {
+        copy.emplace_back(s.StartNode, s.EndNode, s.NominalDiameter, s.SprinklerK, s.PipeLength, s.EquivalentLength,
+                          s.TotalLength);
+        for (const sprinkler::Line& branch : s.Branches) copy.back().Branches.push_back(copyOf(branch), nullptr);
+    }
+    return copy;
+}
+
+}  // namespace
+
+// Branch lines alike and branch lines that differ from the one before in a
+// sprinkler, a size or a length, in a segment more at the remote end, or in
+// a branch line of their own: each gets the coefficients it gets worked out
+// alone.
+void TestHydraulicSolver::takesCoefficientsOfRepeatedBranchLines()
+{
+    const QByteArray base = "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5";
+    const QByteArray lines[] = {
+        base,
+        base,
+        "80 25 3 0.5 %1 115 32 3.5 0.5 %2 80 40 2 0.5",
+        base,
+        "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 50 2 0.5",
+        base,
+        "80 25 2.5 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5",
+        base,
+        "80 25 3 0.5 %1 80 25 3 0.5 %2 80 32 3.5 0.5 %3 80 40 2 0.5",
+        base,
+        base,
+    };
+    QByteArray file = "10 160\r\n1";
+    const int mainSegments = static_cast<int>(std::size(lines)) + 1;
+    for (int node = 2; node <= mainSegments + 1; ++node) file += (node == 2 ? " 80" : " 0") + QByteArray(" 150 3 0 ") + QByteArray::number(node);
+    file += "\r\n";
+    int node = 100;
+    int junction = 2;
+    int secondNode = 0;  // of the last line, where its second segment starts
+    for (QByteArray line : lines) {
+        secondNode = node + 1;
+        for (const char* mark : {"%1", "%2", "%3"}) line.replace(mark, QByteArray::number(++node));
+        file += QByteArray::number(node += 10) + " " + line + " " + QByteArray::number(junction++) + "\r\n";
+    }
+    // The last line, alike the one before, has a branch line of its own.
+    file += "900 80 25 3 0.5 " + QByteArray::number(secondNode) + "\r\n";
+    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
+    sprinkler::ComputeCoefficients(network.MainLine);
+
+    int branchLines = 0;
+    int withBranchLine = 0;
+    for (const sprinkler::Tjd& segment : network.MainLine) {
+        for (const sprinkler::Line& branch : segment.Branches) {
+            ++branchLines;
+            if (!branch[1].Branches.empty()) ++withBranchLine;
+            sprinkler::Line alone = copyOf(branch);
+            sprinkler::ComputeCoefficients(alone);
+            for (std::size_t i = 0; i < branch.size(); ++i)
+                QCOMPARE(std::bit_cast<std::uint64_t>(branch[i].CharacteristicCoefficient),
+                         std::bit_cast<std::uint64_t>(alone[i].CharacteristicCoefficient));
+        }
+    }
+    QCOMPARE(branchLines, static_cast<int>(std::size(lines)));
+    QCOMPARE(withBranchLine, 1);
 }
 
 QTEST_APPLESS_MAIN(TestHydraulicSolver)

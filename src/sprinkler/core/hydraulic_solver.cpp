@@ -340,6 +340,8 @@ struct CoefficientPass : WalkVisitor {
     void leave(Tjd& segment, Line& line, std::size_t index, Tjd*)
     {
         current = &segment;
+        if (index == 0) takeCoefficientsOfLastLeaf(line);
+        if (copiedLine == &line) return;
         Real inflow = 0;
         for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
         if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
@@ -347,7 +349,49 @@ struct CoefficientPass : WalkVisitor {
         segment.CharacteristicCoefficient = memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
     }
 
+    void leaveLine(Line& line, Tjd*)
+    {
+        if (leafLine == &line) lastLeaf = &line;
+    }
+
 private:
+    // A line without branch lines, a leaf of the tree, has coefficients
+    // that depend on its own segments alone: on each one's sprinkler, size
+    // and length, in order. Where a leaf has the same ones as the last leaf
+    // worked out, bit for bit, as every branch line of a floor has, it gets
+    // that leaf's coefficients, which its own steps would give again, and
+    // which gave no fault there. A leaf taken so is itself the last leaf.
+    void takeCoefficientsOfLastLeaf(Line& line)
+    {
+        leafLine = nullptr;
+        if (line.size() > LongestRepeatedLeaf) return;
+        for (const Tjd& segment : line) {
+            if (!segment.Branches.empty()) return;
+        }
+        leafLine = &line;
+        if (!lastLeaf || lastLeaf->size() != line.size()) return;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (!alike(line[i], (*lastLeaf)[i])) return;
+        }
+        for (std::size_t i = 0; i < line.size(); ++i) line[i].CharacteristicCoefficient = (*lastLeaf)[i].CharacteristicCoefficient;
+        copiedLine = &line;
+    }
+
+    static bool alike(const Tjd& a, const Tjd& b)
+    {
+        return a.NominalDiameter == b.NominalDiameter &&
+               std::bit_cast<std::uint64_t>(a.SprinklerK) == std::bit_cast<std::uint64_t>(b.SprinklerK) &&
+               std::bit_cast<std::uint64_t>(a.TotalLength) == std::bit_cast<std::uint64_t>(b.TotalLength);
+    }
+
+    // Branch lines repeat one another; a line longer than this is seldom
+    // repeated, and looking at it twice would cost as much as it saves.
+    static constexpr std::size_t LongestRepeatedLeaf = 64;
+
+    const Line* lastLeaf = nullptr;  // the last leaf worked out in full or taken
+    const Line* leafLine = nullptr;  // the line being worked out, where it is a leaf
+    const Line* copiedLine = nullptr;  // the line whose coefficients were taken
+
     // The sprinkler's discharge at the assumed pressure depends on its
     // coefficient alone, and a network has a handful of coefficients: the
     // last one's is kept. Only a finite discharge is kept, so a coefficient
