@@ -325,6 +325,46 @@ private:
     std::size_t filled_ = 0;
 };
 
+// A line without branch lines is a leaf of the tree. Branch lines repeat
+// one another (every branch line of a floor alike): a pass may give a leaf
+// the figures of the last leaf it worked out where they are the same steps
+// on the same figures, bit for bit. A line longer than this is seldom
+// repeated, and looking at it twice would cost as much as it saves.
+inline constexpr std::size_t LongestRepeatedLeaf = 64;
+
+bool isRepeatableLeaf(const Line& line)
+{
+    if (line.size() > LongestRepeatedLeaf) return false;
+    for (const Tjd& segment : line) {
+        if (!segment.Branches.empty()) return false;
+    }
+    return true;
+}
+
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The figures a segment's characteristic coefficient is formed from, besides
+// the segments before it.
+bool alikeAsData(const Tjd& a, const Tjd& b)
+{
+    return a.NominalDiameter == b.NominalDiameter && sameBits(a.SprinklerK, b.SprinklerK) &&
+           sameBits(a.TotalLength, b.TotalLength);
+}
+
+// Whether the two lines have as many segments, each alike to the other's.
+template <class Alike>
+bool linesAlike(const Line& a, const Line& b, Alike alike)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!alike(a[i], b[i])) return false;
+    }
+    return true;
+}
+
 // The flow entering the segment at its end node is the sprinkler's discharge
 // plus the flows of the branch lines joining at its start node and of the
 // segment before it, all at the assumed start pressure.
@@ -355,38 +395,17 @@ struct CoefficientPass : WalkVisitor {
     }
 
 private:
-    // A line without branch lines, a leaf of the tree, has coefficients
-    // that depend on its own segments alone: on each one's sprinkler, size
-    // and length, in order. Where a leaf has the same ones as the last leaf
-    // worked out, bit for bit, as every branch line of a floor has, it gets
-    // that leaf's coefficients, which its own steps would give again, and
-    // which gave no fault there. A leaf taken so is itself the last leaf.
+    // A leaf's coefficients depend on its own segments alone: on each one's
+    // sprinkler, size and length, in order. A leaf alike the last one takes
+    // its coefficients, which gave no fault there, and is the last leaf
+    // itself.
     void takeCoefficientsOfLastLeaf(Line& line)
     {
-        leafLine = nullptr;
-        if (line.size() > LongestRepeatedLeaf) return;
-        for (const Tjd& segment : line) {
-            if (!segment.Branches.empty()) return;
-        }
-        leafLine = &line;
-        if (!lastLeaf || lastLeaf->size() != line.size()) return;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (!alike(line[i], (*lastLeaf)[i])) return;
-        }
+        leafLine = isRepeatableLeaf(line) ? &line : nullptr;
+        if (!leafLine || !lastLeaf || !linesAlike(line, *lastLeaf, alikeAsData)) return;
         for (std::size_t i = 0; i < line.size(); ++i) line[i].CharacteristicCoefficient = (*lastLeaf)[i].CharacteristicCoefficient;
         copiedLine = &line;
     }
-
-    static bool alike(const Tjd& a, const Tjd& b)
-    {
-        return a.NominalDiameter == b.NominalDiameter &&
-               std::bit_cast<std::uint64_t>(a.SprinklerK) == std::bit_cast<std::uint64_t>(b.SprinklerK) &&
-               std::bit_cast<std::uint64_t>(a.TotalLength) == std::bit_cast<std::uint64_t>(b.TotalLength);
-    }
-
-    // Branch lines repeat one another; a line longer than this is seldom
-    // repeated, and looking at it twice would cost as much as it saves.
-    static constexpr std::size_t LongestRepeatedLeaf = 64;
 
     const Line* lastLeaf = nullptr;  // the last leaf worked out in full or taken
     const Line* leafLine = nullptr;  // the line being worked out, where it is a leaf
@@ -439,9 +458,11 @@ struct PressurePass : WalkVisitor {
         double x = endPressure;
         if (index + 1 < line.size()) {
             x = line[index + 1].StartPressure;
-        } else if (junction) {
-            x = junction->StartPressure;
+        } else {
+            if (junction) x = junction->StartPressure;
+            takeFiguresOfLastLeaf(line, x);
         }
+        if (copiedLine == &line) return true;
         const PipeSize& pipe = sizes.of(segment.NominalDiameter);
         if (!formFlowAndGradient(segment, x, pipe)) [[unlikely]] {
             formFlowStepByStep(segment, x, pipe);
@@ -460,7 +481,51 @@ struct PressurePass : WalkVisitor {
         }
     }
 
+    void leaveLine(Line& line, Tjd*)
+    {
+        if (leafLine != &line) return;
+        lastLeaf = &line;
+        lastLeafPressure = leafPressure;
+    }
+
 private:
+    // A leaf's figures depend on the pressure at its junction and on its
+    // own segments alone: on each one's coefficient, sprinkler, size and
+    // length, in order. A leaf alike the last one, from the same pressure,
+    // as the branch lines of a floor that join at one node are, takes its
+    // figures, which gave no fault there, and is the last leaf itself. Its
+    // segments are still tested for the lowest pressure in their turn.
+    void takeFiguresOfLastLeaf(Line& line, double junctionPressure)
+    {
+        leafLine = isRepeatableLeaf(line) ? &line : nullptr;
+        leafPressure = junctionPressure;
+        if (!leafLine || !lastLeaf || !sameBits(junctionPressure, lastLeafPressure) ||
+            !linesAlike(line, *lastLeaf, alikeForPressures))
+            return;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            Tjd& segment = line[i];
+            const Tjd& taken = (*lastLeaf)[i];
+            segment.PipeFlow = taken.PipeFlow;
+            segment.Velocity = taken.Velocity;
+            segment.Gradient = taken.Gradient;
+            segment.Loss = taken.Loss;
+            segment.StartPressure = taken.StartPressure;
+            segment.NodeFlow = taken.NodeFlow;
+        }
+        copiedLine = &line;
+    }
+
+    static bool alikeForPressures(const Tjd& a, const Tjd& b)
+    {
+        return alikeAsData(a, b) && sameBits(a.CharacteristicCoefficient, b.CharacteristicCoefficient);
+    }
+
+    const Line* lastLeaf = nullptr;    // the last leaf worked out in full or taken
+    double lastLeafPressure = 0;       // at its junction
+    const Line* leafLine = nullptr;    // the line being worked out, where it is a leaf
+    double leafPressure = 0;           // at its junction
+    const Line* copiedLine = nullptr;  // the line whose figures were taken
+
     // The segment's flow from its end-node pressure x, its velocity and its
     // gradient; false, leaving the segment as it is, where the flow or the
     // velocity is not finite. 4 (q/1000) is q/250 exactly: a double's
