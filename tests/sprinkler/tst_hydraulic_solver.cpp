@@ -71,7 +71,7 @@ private slots:
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
     void distributesPressureAsStepByStep();
-    void takesCoefficientsOfRepeatedBranchLines();
+    void takesFiguresOfRepeatedBranchLines();
 };
 
 void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
@@ -423,42 +423,41 @@ sprinkler::Line copyOf(const sprinkler::Line& line)
 
 }  // namespace
 
-// Branch lines alike and branch lines that differ from the one before in a
-// sprinkler, a size or a length, in a segment more at the remote end, or in
-// a branch line of their own: each gets the coefficients it gets worked out
-// alone.
-void TestHydraulicSolver::takesCoefficientsOfRepeatedBranchLines()
+// Pairs of branch lines joining at one node: the first pair alike, each
+// other's first line differing from the line before it in a sprinkler, a
+// size or a length, in a segment more at the remote end, or in a branch line
+// of its own, and their second lines alike the first pair's. Each line gets
+// the coefficients it gets worked out alone, and from the pressure at its
+// junction the figures it gets alone.
+void TestHydraulicSolver::takesFiguresOfRepeatedBranchLines()
 {
     const QByteArray base = "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5";
     const QByteArray lines[] = {
-        base,
-        base,
-        "80 25 3 0.5 %1 115 32 3.5 0.5 %2 80 40 2 0.5",
-        base,
-        "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 50 2 0.5",
-        base,
-        "80 25 2.5 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5",
-        base,
-        "80 25 3 0.5 %1 80 25 3 0.5 %2 80 32 3.5 0.5 %3 80 40 2 0.5",
-        base,
-        base,
+        base, base,
+        "80 25 3 0.5 %1 115 32 3.5 0.5 %2 80 40 2 0.5", base,
+        "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 50 2 0.5", base,
+        "80 25 2.5 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5", base,
+        "80 25 3 0.5 %1 80 25 3 0.5 %2 80 32 3.5 0.5 %3 80 40 2 0.5", base,
+        base, base,  // the first with a branch line of its own
     };
+    constexpr int lineCount = static_cast<int>(std::size(lines));
     QByteArray file = "10 160\r\n1";
-    const int mainSegments = static_cast<int>(std::size(lines)) + 1;
-    for (int node = 2; node <= mainSegments + 1; ++node) file += (node == 2 ? " 80" : " 0") + QByteArray(" 150 3 0 ") + QByteArray::number(node);
+    for (int node = 2; node <= lineCount / 2 + 2; ++node)
+        file += (node == 2 ? " 80" : " 0") + QByteArray(" 150 3 0 ") + QByteArray::number(node);
     file += "\r\n";
     int node = 100;
-    int junction = 2;
-    int secondNode = 0;  // of the last line, where its second segment starts
-    for (QByteArray line : lines) {
-        secondNode = node + 1;
+    int secondNode = 0;  // of the last pair's first line, where its second segment starts
+    for (int i = 0; i < lineCount; ++i) {
+        QByteArray line = lines[i];
+        if (i == lineCount - 2) secondNode = node + 1;
         for (const char* mark : {"%1", "%2", "%3"}) line.replace(mark, QByteArray::number(++node));
-        file += QByteArray::number(node += 10) + " " + line + " " + QByteArray::number(junction++) + "\r\n";
+        file += QByteArray::number(node += 10) + " " + line + " " + QByteArray::number(2 + i / 2) + "\r\n";
     }
-    // The last line, alike the one before, has a branch line of its own.
     file += "900 80 25 3 0.5 " + QByteArray::number(secondNode) + "\r\n";
     sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
     sprinkler::ComputeCoefficients(network.MainLine);
+    sprinkler::TrialMinimum minimum{100, std::nullopt};
+    sprinkler::DistributePressure(network.MainLine, network.RequiredPressure, minimum);
 
     int branchLines = 0;
     int withBranchLine = 0;
@@ -468,12 +467,17 @@ void TestHydraulicSolver::takesCoefficientsOfRepeatedBranchLines()
             if (!branch[1].Branches.empty()) ++withBranchLine;
             sprinkler::Line alone = copyOf(branch);
             sprinkler::ComputeCoefficients(alone);
-            for (std::size_t i = 0; i < branch.size(); ++i)
+            sprinkler::TrialMinimum aloneMinimum{100, std::nullopt};
+            sprinkler::DistributePressure(alone, segment.StartPressure, aloneMinimum);
+            for (std::size_t i = 0; i < branch.size(); ++i) {
                 QCOMPARE(std::bit_cast<std::uint64_t>(branch[i].CharacteristicCoefficient),
                          std::bit_cast<std::uint64_t>(alone[i].CharacteristicCoefficient));
+                for (const auto field : ScaledFigures)
+                    QCOMPARE(std::bit_cast<std::uint64_t>(branch[i].*field), std::bit_cast<std::uint64_t>(alone[i].*field));
+            }
         }
     }
-    QCOMPARE(branchLines, static_cast<int>(std::size(lines)));
+    QCOMPARE(branchLines, lineCount);
     QCOMPARE(withBranchLine, 1);
 }
 
