@@ -161,12 +161,12 @@ int binaryExponent(Real q)
 }
 
 // Whether every extended value within `margin` units in its last place of
-// `value` rounds to the same double as it: the value stands
-// further than the margin from the midway point between two doubles.
-// Nothing for a value at a power of two, or whose nearest double is one,
-// where the unit below is half as large, for values too small or too large
-// to leave room for the unit below, and for values of zero or less.
-// roundedClearOfMidway gives that double.
+// `value` rounds to the same double as it: the value stands further than
+// the margin from the midway point between two doubles. False for a value
+// at a power of two, or whose nearest double is one, where the unit below
+// is half as large, for values too small or too large to leave room for the
+// unit below, and for values of zero or less. roundedClearOfMidway gives
+// that double, or nothing where this is false.
 //
 // Told from the extended value's own bits: of its 64-bit mantissa, the top
 // 53 are the double's and the low 11 how far the value stands above the
@@ -563,6 +563,13 @@ private:
     // The segment's loss from its gradient, its start pressure and the
     // discharge of its sprinkler there; false, leaving them, where one is
     // not finite.
+    //
+    // The loss and the start pressure are an extended product and an
+    // extended difference of doubles, each narrowed to double. The line goes
+    // on with the double arithmetic's own product and difference, which are
+    // one operation each where the extended way is three; the extended way
+    // is formed beside them and decides, taking over where it gives another
+    // double.
     static bool formPressure(Tjd& segment, double x)
     {
         const double extendedLoss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
