@@ -185,6 +185,10 @@ void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment_data()
         << "solved: node 1, flow 4.2163702135578388e+149, pressure 1.5978044932518637e+300";
     QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n")
         << "invalid operation, required pressure, segment none";
+    QByteArray longLine = "10 160\r\n1";
+    for (int node = 2; node <= 81; ++node) longLine += (node == 71 ? " 80 0 3 0.5 " : " 80 25 3 0.5 ") + QByteArray::number(node);
+    QTest::newRow("size of zero far along a long line") << longLine + "\r\n"
+        << "division by zero, diameter, segment 70>71";
     QTest::newRow("tiny sprinkler coefficient on a branch line")
         << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 1e-300 25 3 1 5 0 15 1 0 2\r\n")
         << "solved: node 1, flow 1.3333333333333333, pressure 15.978044932518635";

@@ -330,11 +330,11 @@ private:
 // the figures of the last leaf it worked out where they are the same steps
 // on the same figures, bit for bit. A line longer than this is seldom
 // repeated, and looking at it twice would cost as much as it saves.
-inline constexpr std::size_t LongestRepeatedLeaf = 64;
+inline constexpr std::size_t LongestRepeatedLine = 64;
 
 bool isRepeatableLeaf(const Line& line)
 {
-    if (line.size() > LongestRepeatedLeaf) return false;
+    if (line.size() > LongestRepeatedLine) return false;
     for (const Tjd& segment : line) {
         if (!segment.Branches.empty()) return false;
     }
@@ -386,7 +386,13 @@ struct CoefficientPass : WalkVisitor {
         for (const Line& branch : segment.Branches) inflow += rootP * branch.back().CharacteristicCoefficient;
         if (index > 0) inflow += rootP * line[index - 1].CharacteristicCoefficient;
         const Real q = numeric::checked(inflow + assumedDischarge(segment.SprinklerK));
-        segment.CharacteristicCoefficient = memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
+        // A segment's flow depends on all the segments before it in its
+        // line, so that the segments of a long line, which seldom repeats,
+        // seldom meet a key again: they go without the table.
+        segment.CharacteristicCoefficient =
+            line.size() > LongestRepeatedLine
+                ? characteristicCoefficient(q, sizes.of(segment.NominalDiameter), segment.TotalLength)
+                : memo.coefficient(q, segment.NominalDiameter, segment.TotalLength, sizes);
     }
 
     void leaveLine(Line& line, Tjd*)
