@@ -572,10 +572,10 @@ private:
     //
     // The loss and the start pressure are an extended product and an
     // extended difference of doubles, each narrowed to double. The line goes
-    // on with the double arithmetic's own product and difference, which are
-    // one operation each where the extended way is three; the extended way
-    // is formed beside them and decides, taking over where it gives another
-    // double.
+    // on with the double arithmetic's own product and difference, which stay
+    // in registers where each extended one is narrowed through memory; the
+    // extended way is formed beside them and decides, taking over where it
+    // gives another double.
     static bool formPressure(Tjd& segment, double x)
     {
         const double extendedLoss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
