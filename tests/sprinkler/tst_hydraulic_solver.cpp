@@ -230,7 +230,7 @@ constexpr double sprinkler::Tjd::*ScaledFigures[] = {
 
 void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
 {
-    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment
+    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment; -1 for all six
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("scaleFactor");
 
@@ -247,6 +247,8 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
     QTest::newRow("infinite figure") << 1 << std::numeric_limits<double>::infinity() << 1.0;
     QTest::newRow("figure not a number") << 2 << std::numeric_limits<double>::quiet_NaN() << 1.0;
     QTest::newRow("tiny figure that underflows silently") << 0 << 1e-300 << 1e-20;
+    QTest::newRow("figures whose sum lies beyond the double, each one within") << -1 << largest / 2 << 1.0;
+    QTest::newRow("figures whose sum lies beyond the double, one overflowing") << -1 << largest / 2 << 2.5;
 }
 
 // Scaling a three-segment line with one odd figure in the middle segment
@@ -262,7 +264,9 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
         int n = 1;
         for (const auto field : ScaledFigures) line[i].*field = 0.25 * n++ + static_cast<double>(i);
     }
-    line[1].*ScaledFigures[figure] = value;
+    for (int f = 0; f < 6; ++f) {
+        if (figure < 0 || f == figure) line[1].*ScaledFigures[f] = value;
+    }
 
     std::vector<std::vector<double>> expected;
     int expectedFault = -1;

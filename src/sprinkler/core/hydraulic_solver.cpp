@@ -615,10 +615,12 @@ private:
 
 // The fields are finite and c and its root positive where the passes before
 // succeed, so a product can only overflow the double. A segment's six
-// products are narrowed first and tested together: where one is not finite,
-// the segment is scaled again step by step, each product narrowed by toDouble
-// (which tests it for not-a-number and infinity before the narrowing's
-// overflow), so that the fault is the one the steps find.
+// products are narrowed first and tested together, by their sum, which is
+// not finite where one of them is not (and now and then where all are, but
+// add up beyond the double): then the segment is scaled again step by step,
+// each product narrowed by toDouble (which tests it for not-a-number and
+// infinity before the narrowing's overflow), so that the fault is the one
+// the steps find, and the figures the same where there is none.
 struct ScalePass : WalkVisitor {
     Real c;
     Real rootC;
@@ -633,8 +635,7 @@ struct ScalePass : WalkVisitor {
         const double nodeFlow = static_cast<double>(segment.NodeFlow * rootC);
         const double pipeFlow = static_cast<double>(segment.PipeFlow * rootC);
         const double velocity = static_cast<double>(segment.Velocity * rootC);
-        if (!(std::isfinite(startPressure) && std::isfinite(gradient) && std::isfinite(loss) &&
-              std::isfinite(nodeFlow) && std::isfinite(pipeFlow) && std::isfinite(velocity))) [[unlikely]] {
+        if (!std::isfinite(startPressure + gradient + loss + nodeFlow + pipeFlow + velocity)) [[unlikely]] {
             scaleStepByStep(segment);
             return true;
         }
