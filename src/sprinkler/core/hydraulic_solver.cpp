@@ -219,25 +219,34 @@ std::optional<double> gradientBySquare(double q, Real factor)
 // gradient add a unit each in either way: the gradient's margin is still
 // three times the sum. A negative length could take p + i L below zero,
 // which faults: the general way.
-std::optional<double> coefficientBySquare(Real q, Real factor, double totalLength)
+//
+// Within that range the general way gives no fault, and where the square's
+// product does not decide the double, it nearly always gives the same one:
+// the line goes on with that one while the general way is formed, and
+// takes the general way's where it differs.
+double coefficientThroughLogarithms(Real q, const PipeSize& pipe, double totalLength)
 {
-    if (!flowInSquareRange(q) || !(totalLength >= 0 && totalLength <= 1e300)) return std::nullopt;
-    const Real coefficient = q / std::sqrt(AssumedPressure + q * q * factor * totalLength);
-    return roundedClearOfMidway(coefficient, squareMargin(binaryExponent(q)));
+    const Real loss = checkedMul(HydraulicGradient(q, pipe.diameterPower), totalLength);
+    return toDouble(checkedDiv(q, checkedSqrt(AssumedPressure + loss)));
+}
+
+double characteristicCoefficient(Real q, const PipeSize& pipe, double totalLength)
+{
+    if (!flowInSquareRange(q) || !(totalLength >= 0 && totalLength <= 1e300))
+        return coefficientThroughLogarithms(q, pipe, totalLength);
+    const Real coefficient = q / std::sqrt(AssumedPressure + q * q * pipe.gradientFactor * totalLength);
+    const double rounded = static_cast<double>(coefficient);
+    if (clearOfMidway(coefficient, squareMargin(binaryExponent(q)))) return rounded;
+    const double general = coefficientThroughLogarithms(q, pipe, totalLength);
+    if (std::bit_cast<std::uint64_t>(general) != std::bit_cast<std::uint64_t>(rounded)) [[unlikely]]
+        return coefficientThroughLogarithms(q, pipe, totalLength);
+    return rounded;
 }
 
 double storedGradient(double q, const PipeSize& pipe)
 {
     if (const std::optional<double> bySquare = gradientBySquare(q, pipe.gradientFactor)) return *bySquare;
     return toDouble(HydraulicGradient(q, pipe.diameterPower));
-}
-
-double characteristicCoefficient(Real q, const PipeSize& pipe, double totalLength)
-{
-    if (const std::optional<double> bySquare = coefficientBySquare(q, pipe.gradientFactor, totalLength))
-        return *bySquare;
-    const Real loss = checkedMul(HydraulicGradient(q, pipe.diameterPower), totalLength);
-    return toDouble(checkedDiv(q, checkedSqrt(AssumedPressure + loss)));
 }
 
 // A pipe size from its power alone, for the functions that take only that.
