@@ -213,23 +213,25 @@ std::optional<double> gradientBySquare(double q, Real factor)
     return roundedClearOfMidway(flow * flow * factor, squareMargin(binaryExponent(q)));
 }
 
-// The same for the characteristic coefficient q / sqrt(p + i L). The two
-// gradients' difference passes to the loss and to p + i L at most as large
-// relatively, the square root halves it, and the four roundings after the
-// gradient add a unit each in either way: the gradient's margin is still
-// three times the sum. A negative length could take p + i L below zero,
-// which faults: the general way.
-//
-// Within that range the general way gives no fault, and where the square's
-// product does not decide the double, it nearly always gives the same one:
-// the line goes on with that one while the general way is formed, and
-// takes the general way's where it differs.
+// The characteristic coefficient the general way: the gradient through
+// logarithms, every step checked.
 double coefficientThroughLogarithms(Real q, const PipeSize& pipe, double totalLength)
 {
     const Real loss = checkedMul(HydraulicGradient(q, pipe.diameterPower), totalLength);
     return toDouble(checkedDiv(q, checkedSqrt(AssumedPressure + loss)));
 }
 
+// The characteristic coefficient q / sqrt(p + i L), formed from the
+// square's product wherever it decides the double, as the gradient is. The
+// two gradients' difference passes to the loss and to p + i L at most as
+// large relatively, the square root halves it, and the four roundings after
+// the gradient add a unit each in either way: the gradient's margin is
+// still three times the sum. A negative length could take p + i L below
+// zero, which faults: the general way.
+//
+// Where the square's product does not decide the double, the general way
+// nearly always gives the same one: the line goes on with that one while
+// the general way is formed, and takes the general way's where it differs.
 double characteristicCoefficient(Real q, const PipeSize& pipe, double totalLength)
 {
     if (!flowInSquareRange(q) || !(totalLength >= 0 && totalLength <= 1e300))
