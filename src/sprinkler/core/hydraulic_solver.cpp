@@ -240,6 +240,9 @@ double characteristicCoefficient(Real q, const PipeSize& pipe, double totalLengt
     const double rounded = static_cast<double>(coefficient);
     if (clearOfMidway(coefficient, squareMargin(binaryExponent(q)))) return rounded;
     const double general = coefficientThroughLogarithms(q, pipe, totalLength);
+    // Formed again where it differs, so that the double the line goes on
+    // with never waits for the general way's: a choice between the two
+    // would.
     if (std::bit_cast<std::uint64_t>(general) != std::bit_cast<std::uint64_t>(rounded)) [[unlikely]]
         return coefficientThroughLogarithms(q, pipe, totalLength);
     return rounded;
