@@ -12,7 +12,10 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <utility>
@@ -67,6 +70,8 @@ private slots:
     void solvesOrFaultsAtTheSameSegment();
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
+    void distributesPressureAsStepByStep();
+    void takesFiguresOfRepeatedBranchLines();
 };
 
 void TestHydraulicSolver::formsCoefficientAsThroughLogarithms_data()
@@ -180,6 +185,10 @@ void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment_data()
         << "solved: node 1, flow 4.2163702135578388e+149, pressure 1.5978044932518637e+300";
     QTest::newRow("negative required pressure") << QByteArray("-10 160\r\n1 80 25 3.5 1.2 2\r\n")
         << "invalid operation, required pressure, segment none";
+    QByteArray longLine = "10 160\r\n1";
+    for (int node = 2; node <= 81; ++node) longLine += (node == 71 ? " 80 0 3 0.5 " : " 80 25 3 0.5 ") + QByteArray::number(node);
+    QTest::newRow("size of zero far along a long line") << longLine + "\r\n"
+        << "division by zero, diameter, segment 70>71";
     QTest::newRow("tiny sprinkler coefficient on a branch line")
         << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 1e-300 25 3 1 5 0 15 1 0 2\r\n")
         << "solved: node 1, flow 1.3333333333333333, pressure 15.978044932518635";
@@ -221,7 +230,7 @@ constexpr double sprinkler::Tjd::*ScaledFigures[] = {
 
 void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
 {
-    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment
+    QTest::addColumn<int>("figure");  // of ScaledFigures, at the second segment; -1 for all six
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("scaleFactor");
 
@@ -238,6 +247,8 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep_data()
     QTest::newRow("infinite figure") << 1 << std::numeric_limits<double>::infinity() << 1.0;
     QTest::newRow("figure not a number") << 2 << std::numeric_limits<double>::quiet_NaN() << 1.0;
     QTest::newRow("tiny figure that underflows silently") << 0 << 1e-300 << 1e-20;
+    QTest::newRow("figures whose sum lies beyond the double, each one within") << -1 << largest / 2 << 1.0;
+    QTest::newRow("figures whose sum lies beyond the double, one overflowing") << -1 << largest / 2 << 2.5;
 }
 
 // Scaling a three-segment line with one odd figure in the middle segment
@@ -253,7 +264,9 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
         int n = 1;
         for (const auto field : ScaledFigures) line[i].*field = 0.25 * n++ + static_cast<double>(i);
     }
-    line[1].*ScaledFigures[figure] = value;
+    for (int f = 0; f < 6; ++f) {
+        if (figure < 0 || f == figure) line[1].*ScaledFigures[f] = value;
+    }
 
     std::vector<std::vector<double>> expected;
     int expectedFault = -1;
@@ -280,6 +293,200 @@ void TestHydraulicSolver::scalesOrFaultsAsStepByStep()
     for (std::size_t i = 0; i < expected.size(); ++i) {
         for (int f = 0; f < 6; ++f) QCOMPARE(line[i].*ScaledFigures[f], expected[i][f]);
     }
+}
+
+namespace {
+
+// The pressure pass over one line, every step through the checked
+// operations and the gradient through logarithms, each figure stored as it
+// is formed; the fault, if any, as its kind.
+int distributeStepByStep(sprinkler::Line& line, double endPressure, sprinkler::TrialMinimum& minimum)
+{
+    try {
+        double x = endPressure;
+        for (std::size_t i = line.size(); i-- > 0;) {
+            sprinkler::Tjd& s = line[i];
+            const Real metres = static_cast<Real>(supply::SteelCalcDiameter(s.NominalDiameter)) / 1000;
+            const Real power = numeric::expLnPower(metres, 5.3L);
+            s.PipeFlow = numeric::toDouble(numeric::checkedMul(numeric::checkedSqrt(x), s.CharacteristicCoefficient));
+            s.Velocity = numeric::toDouble(numeric::checkedDiv(4 * (static_cast<Real>(s.PipeFlow) / 1000), numeric::Pi * (metres * metres)));
+            s.Gradient = numeric::toDouble(sprinkler::HydraulicGradient(s.PipeFlow, power));
+            s.Loss = numeric::toDouble(numeric::checkedMul(s.Gradient, s.TotalLength));
+            s.StartPressure = numeric::toDouble(static_cast<Real>(x) - s.Loss);
+            s.NodeFlow = numeric::toDouble(numeric::checkedMul(s.SprinklerK, numeric::checkedSqrt(0.1L * s.StartPressure)) / 60);
+            x = s.StartPressure;
+            if (s.StartPressure < minimum.MinPressure) {
+                minimum.MinPressure = s.StartPressure;
+                minimum.MostUnfavourableNode = s.StartNode;
+            }
+        }
+    } catch (const numeric::FloatFault& fault) {
+        return static_cast<int>(fault.kind());
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Random lines of every size the steel table has and odd ones, with
+// coefficients of the full double precision, so that now and then a loss or
+// a start pressure lies where the extended product or difference rounds to
+// another double than the double's own, a gradient near the midway point
+// between two doubles, or a loss takes the pressure below zero: the same
+// figures, bit for bit, the same lowest pressure, or the same fault with the
+// same figures left.
+void TestHydraulicSolver::distributesPressureAsStepByStep()
+{
+    const int sizes[] = {25, 32, 40, 50, 65, 70, 80, 100, 125, 150, 15, 7000};
+    std::mt19937_64 random(52);
+    std::uniform_int_distribution<int> size(0, std::size(sizes) - 1);
+    std::uniform_real_distribution<double> coefficient(0.02, 0.4);
+    std::uniform_real_distribution<double> length(0, 30);
+    std::uniform_real_distribution<double> pressure(5, 200);
+    std::uniform_int_distribution<int> segments(1, 24);
+    int faults = 0;
+    // Losses and start pressures whose double differs from the one formed in
+    // double arithmetic.
+    int lossRoundedOtherwise = 0;
+    int pressureRoundedOtherwise = 0;
+    for (int lineNumber = 0; lineNumber < 20000; ++lineNumber) {
+        sprinkler::Line line(static_cast<std::size_t>(segments(random)));
+        sprinkler::Line reference(line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            for (sprinkler::Line* l : {&line, &reference}) {
+                sprinkler::Tjd& s = (*l)[i];
+                s.StartNode = static_cast<std::int32_t>(i + 1);
+                s.EndNode = static_cast<std::int32_t>(i + 2);
+            }
+            const int dn = sizes[size(random)];
+            // Sized for the flow, as a designer sizes the pipes.
+            const double cc = coefficient(random) * std::pow(dn / 25.0, 2.5) * static_cast<double>(i + 1) /
+                              static_cast<double>(line.size());
+            const double totalLength = lineNumber % 16 == 0 ? 40 * length(random) : length(random);
+            const double k = i % 3 == 0 ? 0.0 : 80 + coefficient(random);
+            for (sprinkler::Line* l : {&line, &reference}) {
+                sprinkler::Tjd& s = (*l)[i];
+                s.NominalDiameter = dn;
+                s.CharacteristicCoefficient = cc;
+                s.TotalLength = totalLength;
+                s.SprinklerK = k;
+            }
+        }
+        const double endPressure = pressure(random);
+        sprinkler::TrialMinimum expected{endPressure * 10, std::nullopt};
+        const int expectedFault = distributeStepByStep(reference, endPressure, expected);
+        sprinkler::TrialMinimum found{endPressure * 10, std::nullopt};
+        int fault = -1;
+        try {
+            sprinkler::DistributePressure(line, endPressure, found);
+        } catch (const numeric::FloatFault& thrown) {
+            fault = static_cast<int>(thrown.kind());
+        }
+        if (expectedFault >= 0) ++faults;
+        double x = endPressure;
+        for (std::size_t i = reference.size(); expectedFault < 0 && i-- > 0;) {
+            const sprinkler::Tjd& s = reference[i];
+            if (s.Gradient * s.TotalLength != s.Loss) ++lossRoundedOtherwise;
+            if (x - s.Loss != s.StartPressure) ++pressureRoundedOtherwise;
+            x = s.StartPressure;
+        }
+        QCOMPARE(fault, expectedFault);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            for (const auto field : ScaledFigures) {
+                if (std::bit_cast<std::uint64_t>(line[i].*field) != std::bit_cast<std::uint64_t>(reference[i].*field))
+                    QFAIL(qPrintable(QStringLiteral("line %1, segment %2: %3, not %4")
+                                         .arg(lineNumber)
+                                         .arg(i)
+                                         .arg(line[i].*field, 0, 'g', 17)
+                                         .arg(reference[i].*field, 0, 'g', 17)));
+            }
+        }
+        if (expectedFault < 0) {
+            QCOMPARE(found.MinPressure, expected.MinPressure);
+            QCOMPARE(found.MostUnfavourableNode, expected.MostUnfavourableNode);
+        }
+    }
+    // Some lines fault, most do not.
+    // Some lines fault, most do not, and the roundings that differ are met.
+    QVERIFY(faults > 0);
+    QVERIFY(faults < 10000);
+    QVERIFY(lossRoundedOtherwise > 0);
+    QVERIFY(pressureRoundedOtherwise > 0);
+}
+
+namespace {
+
+// The segments' figures as a data file gives them, and the branch lines
+// below them, in new memory.
+sprinkler::Line copyOf(const sprinkler::Line& line)
+{
+    sprinkler::Line copy;
+    for (const sprinkler::Tjd& s : line) {
+        copy.emplace_back(s.StartNode, s.EndNode, s.NominalDiameter, s.SprinklerK, s.PipeLength, s.EquivalentLength,
+                          s.TotalLength);
+        for (const sprinkler::Line& branch : s.Branches) copy.back().Branches.push_back(copyOf(branch), nullptr);
+    }
+    return copy;
+}
+
+}  // namespace
+
+// Pairs of branch lines joining at one node: the first pair alike, each
+// other's first line differing from the line before it in a sprinkler, a
+// size or a length, in a segment more at the remote end, or in a branch line
+// of its own, and their second lines alike the first pair's. Each line gets
+// the coefficients it gets worked out alone, and from the pressure at its
+// junction the figures it gets alone.
+void TestHydraulicSolver::takesFiguresOfRepeatedBranchLines()
+{
+    const QByteArray base = "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5";
+    const QByteArray lines[] = {
+        base, base,
+        "80 25 3 0.5 %1 115 32 3.5 0.5 %2 80 40 2 0.5", base,
+        "80 25 3 0.5 %1 80 32 3.5 0.5 %2 80 50 2 0.5", base,
+        "80 25 2.5 0.5 %1 80 32 3.5 0.5 %2 80 40 2 0.5", base,
+        "80 25 3 0.5 %1 80 25 3 0.5 %2 80 32 3.5 0.5 %3 80 40 2 0.5", base,
+        base, base,  // the first with a branch line of its own
+    };
+    constexpr int lineCount = static_cast<int>(std::size(lines));
+    QByteArray file = "10 160\r\n1";
+    for (int node = 2; node <= lineCount / 2 + 2; ++node)
+        file += (node == 2 ? " 80" : " 0") + QByteArray(" 150 3 0 ") + QByteArray::number(node);
+    file += "\r\n";
+    int node = 100;
+    int secondNode = 0;  // of the last pair's first line, where its second segment starts
+    for (int i = 0; i < lineCount; ++i) {
+        QByteArray line = lines[i];
+        if (i == lineCount - 2) secondNode = node + 1;
+        for (const char* mark : {"%1", "%2", "%3"}) line.replace(mark, QByteArray::number(++node));
+        file += QByteArray::number(node += 10) + " " + line + " " + QByteArray::number(2 + i / 2) + "\r\n";
+    }
+    file += "900 80 25 3 0.5 " + QByteArray::number(secondNode) + "\r\n";
+    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
+    sprinkler::ComputeCoefficients(network.MainLine);
+    sprinkler::TrialMinimum minimum{100, std::nullopt};
+    sprinkler::DistributePressure(network.MainLine, network.RequiredPressure, minimum);
+
+    int branchLines = 0;
+    int withBranchLine = 0;
+    for (const sprinkler::Tjd& segment : network.MainLine) {
+        for (const sprinkler::Line& branch : segment.Branches) {
+            ++branchLines;
+            if (!branch[1].Branches.empty()) ++withBranchLine;
+            sprinkler::Line alone = copyOf(branch);
+            sprinkler::ComputeCoefficients(alone);
+            sprinkler::TrialMinimum aloneMinimum{100, std::nullopt};
+            sprinkler::DistributePressure(alone, segment.StartPressure, aloneMinimum);
+            for (std::size_t i = 0; i < branch.size(); ++i) {
+                QCOMPARE(std::bit_cast<std::uint64_t>(branch[i].CharacteristicCoefficient),
+                         std::bit_cast<std::uint64_t>(alone[i].CharacteristicCoefficient));
+                for (const auto field : ScaledFigures)
+                    QCOMPARE(std::bit_cast<std::uint64_t>(branch[i].*field), std::bit_cast<std::uint64_t>(alone[i].*field));
+            }
+        }
+    }
+    QCOMPARE(branchLines, lineCount);
+    QCOMPARE(withBranchLine, 1);
 }
 
 QTEST_APPLESS_MAIN(TestHydraulicSolver)

@@ -27,74 +27,6 @@ struct WalkVisitor {
     }
 };
 
-// The segments of a line and of every branch line below it in the order
-// walkNetwork enters them, one at a time.
-template <class LineType>
-class EnteredSegments {
-public:
-    using Segment = std::conditional_t<std::is_const_v<LineType>, const Tjd, Tjd>;
-
-    EnteredSegments(LineType& start, SegmentOrder order) : order_(order), stack_{{&start, 0, 0, false}} {}
-
-    // None past the last.
-    Segment* next()
-    {
-        while (!stack_.empty()) {
-            Pending& top = stack_.back();
-            LineType& line = *top.line;
-            if (top.segmentsDone == line.size()) {
-                stack_.pop_back();
-                continue;
-            }
-            const std::size_t index =
-                order_ == SegmentOrder::FirstToLast ? top.segmentsDone : line.size() - 1 - top.segmentsDone;
-            Segment& segment = line[index];
-            if (!top.entered) {
-                top.entered = true;
-                top.branchesDone = 0;
-                return &segment;
-            }
-            if (top.branchesDone < segment.Branches.size()) {
-                LineType* branch = &segment.Branches[top.branchesDone++];
-                stack_.push_back({branch, 0, 0, false});  // `top` is not used after this
-                continue;
-            }
-            top.entered = false;
-            ++top.segmentsDone;
-        }
-        return nullptr;
-    }
-
-private:
-    struct Pending {
-        LineType* line;
-        std::size_t segmentsDone;
-        std::size_t branchesDone;
-        bool entered;
-    };
-    SegmentOrder order_;
-    std::vector<Pending> stack_;
-};
-
-// How many segments ahead of a walk their memory is asked for. The passes
-// over a large network are bound by reading its segments, and a walk jumps
-// from line to line, where the processor cannot foresee the next address.
-inline constexpr int WalkLookahead = 8;
-
-// Asks for a segment's memory without waiting for it; changes nothing. A
-// segment spans two cache lines of 64 bytes, or three where it does not
-// start on one.
-template <class Segment>
-void prefetchSegment(Segment* segment)
-{
-    static_assert(sizeof(Tjd) <= 128);
-    if (!segment) return;
-    const char* bytes = reinterpret_cast<const char*>(segment);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + sizeof(Tjd) - 1);
-}
-
 // Walks a line and every branch line below it, depth first. For each segment
 // of a line, in the given order: visitor.enter(segment, line, index, junction),
 // then the whole walk of each of the segment's branch lines in the order they
@@ -103,48 +35,68 @@ void prefetchSegment(Segment* segment)
 // segment whose Branches hold the line, null for the line the walk starts at.
 // enter returns false to end the whole walk at once.
 //
-// The pending lines are kept on a heap-allocated stack, so the depth of the
-// network costs memory, never call stack. A second walk, WalkLookahead
-// segments ahead, asks for their memory before they are reached.
+// The lines waiting for their branch lines to be walked are kept on a
+// heap-allocated stack, so the depth of the network costs memory, never call
+// stack. Most segments have no branch line: the run of such segments along a
+// line is walked in a loop of its own, without touching the stack. The
+// segments of a line lie side by side in memory, and the processor's own
+// prefetching follows them.
 template <class LineType, class Visitor>
 void walkNetwork(LineType& start, SegmentOrder order, Visitor&& visitor)
 {
     using Segment = std::conditional_t<std::is_const_v<LineType>, const Tjd, Tjd>;
+    // A line whose segment `segmentsDone` (counted in the walk's order) has
+    // been entered and waits for its branch line `branchesDone`.
     struct Pending {
         LineType* line;
         Segment* junction;
         std::size_t segmentsDone;
         std::size_t branchesDone;
-        bool entered;
     };
-    std::vector<Pending> stack{{&start, nullptr, 0, 0, false}};
-    EnteredSegments<LineType> ahead(start, order);
-    for (int i = 0; i < WalkLookahead; ++i) prefetchSegment(ahead.next());
-    while (!stack.empty()) {
+    const auto indexOf = [order](const LineType& line, std::size_t done) {
+        return order == SegmentOrder::FirstToLast ? done : line.size() - 1 - done;
+    };
+    std::vector<Pending> stack;
+    LineType* line = &start;
+    Segment* junction = nullptr;
+    std::size_t done = 0;
+    for (;;) {
+        // The segments of `line` from `done` on, up to one with branch lines.
+        const std::size_t count = line->size();
+        while (done < count) {
+            const std::size_t index = indexOf(*line, done);
+            Segment& segment = (*line)[index];
+            if (!visitor.enter(segment, *line, index, junction)) return;
+            if (!segment.Branches.empty()) break;
+            visitor.leave(segment, *line, index, junction);
+            ++done;
+        }
+        if (done < count) {
+            Segment& segment = (*line)[indexOf(*line, done)];
+            stack.push_back({line, junction, done, 0});
+            line = &segment.Branches[0];
+            junction = &segment;
+            done = 0;
+            continue;
+        }
+        visitor.leaveLine(*line, junction);
+        // Back to the line waiting below: its next branch line, or past the
+        // segment whose branch lines are all walked.
+        if (stack.empty()) return;
         Pending& top = stack.back();
-        LineType& line = *top.line;
-        if (top.segmentsDone == line.size()) {
-            visitor.leaveLine(line, top.junction);
-            stack.pop_back();
+        const std::size_t index = indexOf(*top.line, top.segmentsDone);
+        Segment& segment = (*top.line)[index];
+        if (++top.branchesDone < segment.Branches.size()) {
+            line = &segment.Branches[top.branchesDone];
+            junction = &segment;
+            done = 0;
             continue;
         }
-        const std::size_t index =
-            order == SegmentOrder::FirstToLast ? top.segmentsDone : line.size() - 1 - top.segmentsDone;
-        Segment& segment = line[index];
-        if (!top.entered) {
-            prefetchSegment(ahead.next());
-            top.entered = true;
-            top.branchesDone = 0;
-            if (!visitor.enter(segment, line, index, top.junction)) return;
-        }
-        if (top.branchesDone < segment.Branches.size()) {
-            LineType* branch = &segment.Branches[top.branchesDone++];
-            stack.push_back({branch, &segment, 0, 0, false});  // `top` is not used after this
-            continue;
-        }
-        visitor.leave(segment, line, index, top.junction);
-        top.entered = false;
-        ++top.segmentsDone;
+        visitor.leave(segment, *top.line, index, top.junction);
+        line = top.line;
+        junction = top.junction;
+        done = top.segmentsDone + 1;
+        stack.pop_back();
     }
 }
 
