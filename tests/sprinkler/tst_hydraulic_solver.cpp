@@ -58,6 +58,31 @@ QString describe(const std::pair<double, int>& result)
     return QStringLiteral("%1 (fault %2)").arg(result.first, 0, 'g', 17).arg(result.second);
 }
 
+// The network's solution (the most unfavourable node, the total flow and the
+// inlet pressure) or its fault (kind, cause and segment), as a text.
+QString solutionOrFault(const QByteArray& file)
+{
+    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
+    QString found;
+    try {
+        const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
+        found = QStringLiteral("solved: node %1, flow %2, pressure %3")
+                    .arg(solution.MostUnfavourableNode.value_or(0))
+                    .arg(solution.TotalFlow, 0, 'g', 17)
+                    .arg(solution.InletPressure, 0, 'g', 17);
+    } catch (const sprinkler::SolutionFault& fault) {
+        constexpr const char* kinds[] = {"invalid operation", "division by zero", "overflow"};
+        constexpr const char* causes[] = {"required pressure", "diameter",          "no flow",
+                                          "negative length",   "negative pressure", "out of range"};
+        found = QStringLiteral("%1, %2, segment %3")
+                    .arg(kinds[static_cast<int>(fault.kind())])
+                    .arg(causes[static_cast<int>(fault.cause())])
+                    .arg(fault.segment() ? QStringLiteral("%1>%2").arg(fault.segment()->startNode).arg(fault.segment()->endNode)
+                                         : QStringLiteral("none"));
+    }
+    return found;
+}
+
 }  // namespace
 
 class TestHydraulicSolver : public QObject {
@@ -68,6 +93,7 @@ private slots:
     void formsCoefficientAsThroughLogarithmsOverFlows();
     void solvesOrFaultsAtTheSameSegment_data();
     void solvesOrFaultsAtTheSameSegment();
+    void faultsOrSolvesWhereALossTakesTheWholePressure();
     void scalesOrFaultsAsStepByStep_data();
     void scalesOrFaultsAsStepByStep();
     void distributesPressureAsStepByStep();
@@ -162,9 +188,6 @@ void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment_data()
     QTest::newRow("flow of the whole network overflows")
         << QByteArray("10 160\r\n1 1e300 25 3.5 1.2 2 0 25 3 0 3\r\n")
         << "division by zero, out of range, segment none";
-    QTest::newRow("length whose loss overflows")
-        << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 1e306 0 3\r\n")
-        << "division by zero, out of range, segment 1>2";
     QTest::newRow("length of a branch line whose loss overflows")
         << QByteArray("10 160\r\n1 80 25 3.5 1.2 2 0 25 3 0 3\r\n4 80 25 3 1 5 0 15 1e306 0 2\r\n")
         << "division by zero, out of range, segment 4>5";
@@ -201,25 +224,25 @@ void TestHydraulicSolver::solvesOrFaultsAtTheSameSegment()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, outcome);
-    sprinkler::SprinklerNetwork network = sprinkler::ReadNetworkText(file.toStdString());
-    QString found;
-    try {
-        const sprinkler::SprinklerSolution solution = sprinkler::SolveNetwork(network);
-        found = QStringLiteral("solved: node %1, flow %2, pressure %3")
-                    .arg(solution.MostUnfavourableNode.value_or(0))
-                    .arg(solution.TotalFlow, 0, 'g', 17)
-                    .arg(solution.InletPressure, 0, 'g', 17);
-    } catch (const sprinkler::SolutionFault& fault) {
-        constexpr const char* kinds[] = {"invalid operation", "division by zero", "overflow"};
-        constexpr const char* causes[] = {"required pressure", "diameter",          "no flow",
-                                          "negative length",   "negative pressure", "out of range"};
-        found = QStringLiteral("%1, %2, segment %3")
-                    .arg(kinds[static_cast<int>(fault.kind())])
-                    .arg(causes[static_cast<int>(fault.cause())])
-                    .arg(fault.segment() ? QStringLiteral("%1>%2").arg(fault.segment()->startNode).arg(fault.segment()->endNode)
-                                         : QStringLiteral("none"));
-    }
-    QCOMPARE(found, outcome);
+    QCOMPARE(solutionOrFault(file), outcome);
+}
+
+// A pipe so long that, at the assumed pressure, its loss is almost the whole
+// pressure: in the trial solution the loss takes all but about 10^-304 of the
+// pressure at its end node, far less than the loss's own rounding. What is
+// left at its start node is then 0 or a few units in the last place of the
+// pressure, as the last bits of the extended logarithm and exponential fall,
+// and those differ from one processor to another (their x87 instructions do).
+// Left 0, the flow into the segment before it is 0 and its gradient faults
+// there; left a few units, the network solves with its most unfavourable node
+// at the remote end. Nothing else may come of it.
+void TestHydraulicSolver::faultsOrSolvesWhereALossTakesTheWholePressure()
+{
+    const QString found = solutionOrFault("10 160\r\n1 80 25 3.5 1.2 2 0 25 1e306 0 3\r\n");
+    if (found.startsWith(QLatin1String("solved")))
+        QVERIFY2(found.startsWith(QLatin1String("solved: node 1, flow ")), qPrintable(found));
+    else
+        QCOMPARE(found, QStringLiteral("division by zero, out of range, segment 1>2"));
 }
 
 // The six figures the scaling multiplies, in the order it scales them.
