@@ -67,7 +67,9 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ownServices_(servicesFor(services, this)),
-      services_(services ? *services : *ownServices_)
+      services_(services ? *services : *ownServices_),
+      pluginFoldersSetAside_(building == PageBuilding::FirstPageFirst ? std::make_unique<PluginFoldersSetAside>()
+                                                                      : nullptr)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
@@ -384,8 +386,16 @@ void TForm1::revealFirstPage()
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    // The window's update request paints what changed: the first page's
-    // results are on screen, and the rest of the start-up may follow.
+    // The window's update request paints what changed: once the first page
+    // is no longer held it has been painted, and with it every image the
+    // start-up draws. The plugin folders are put back right after.
+    if (event->type() == QEvent::UpdateRequest && !firstPageHeld_ && pluginFoldersSetAside_) {
+        QTimer::singleShot(0, this, [setAside = std::shared_ptr(std::move(pluginFoldersSetAside_))]() mutable {
+            setAside.reset();
+        });
+    }
+    // The first page's results are on screen, and the rest of the start-up
+    // may follow.
     if (event->type() == QEvent::UpdateRequest && awaitingFirstPaint_) {
         awaitingFirstPaint_ = false;
         QTimer::singleShot(0, this, [this] { finishStartUp(); });
@@ -417,6 +427,7 @@ void TForm1::activateBuiltPages()
 void TForm1::finishStartUp()
 {
     awaitingFirstPaint_ = false;
+    pluginFoldersSetAside_.reset();
     buildRemainingPages();
     if (activated_) runPageCalculations();
 }

@@ -105,6 +105,7 @@ void TestMainWindow::firstPageFirstEndsAsAllAtOnce()
     expected.TabSheet1->Edj1->setText(fixtureUnits);
     expected.FormActivate();
 
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     ScriptedServices services;
     TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
     QVERIFY(window.TabSheet1);
@@ -133,13 +134,19 @@ void TestMainWindow::firstPageFirstEndsAsAllAtOnce()
     QCOMPARE(services.errorTexts(), expectedServices.errorTexts());
     QCOMPARE(services.informationTexts(), expectedServices.informationTexts());
     QVERIFY(window.TabSheet2 && window.TabSheet3 && window.TabSheet4 && window.TabSheet5);
+    QCOMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 }
 
 // The first page is painted once its results are in: it waits for the
 // activation routine, or a moment at most when the window is not made
 // active.
+//
+// Qt's plugin folders, set aside while the window is built, are back once
+// that page has been painted: the print dialogs and the image formats need
+// their plugins.
 void TestMainWindow::firstPageFirstPaintsItsResults()
 {
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     ScriptedServices services;
     TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
     QWidget* firstPage = window.PageControl1->widget(0);
@@ -148,6 +155,7 @@ void TestMainWindow::firstPageFirstPaintsItsResults()
     untilActivated(window);
     QVERIFY(firstPage->updatesEnabled());
     QCOMPARE(window.TabSheet1->Edj2->text(), "5.00");
+    QTRY_COMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 
     // A window that never hears of its activation.
     struct NoActivation : QObject {
@@ -160,6 +168,7 @@ void TestMainWindow::firstPageFirstPaintsItsResults()
     QVERIFY(!inactive.PageControl1->widget(0)->updatesEnabled());
     QTRY_VERIFY(inactive.PageControl1->widget(0)->updatesEnabled());
     QVERIFY(!inactive.hasActivated());
+    QTRY_COMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 }
 
 void TestMainWindow::changedInputGreysItsPage_data()
