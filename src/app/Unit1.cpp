@@ -6,6 +6,7 @@
 #include "book/qt/book_settings.h"
 #include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
+#include "print_preview.h"
 #include "program_icon.h"
 #include "project/project_book.h"
 #include "project/project_pages.h"
@@ -33,9 +34,6 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -662,18 +660,8 @@ void TForm1::ExportBookClick()
 void TForm1::PrintBookClick()
 {
     const book::BookDocument document = book::buildBook(book());
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印计算书"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&document](QPrinter* target) { book::paintBook(document, *target); });
-    // At the width of the page the text reads as printed; the whole page in
-    // view is too small to read.
-    // Through the dialog's own "Fit width" button, so that its toolbar shows
-    // the zoom in use.
-    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
-        fitWidth->trigger();
-    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
-        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    preview.exec();
+    QString error;
+    if (!showPrintPreview(this, QStringLiteral("打印计算书"),
+                          [&document](QPagedPaintDevice& printer) { book::paintBook(document, printer); }, &error))
+        services_.information(QStringLiteral("计算书不能打印：") + error);
 }
