@@ -1,9 +1,12 @@
 #include "plugin_folders.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
+// The style, on some platforms a plugin of its own, is made first, should
+// the application not have made it yet.
 PluginFoldersSetAside::PluginFoldersSetAside() : paths_(QCoreApplication::libraryPaths())
 {
+    QApplication::style();
     QCoreApplication::setLibraryPaths({});
 }
 
