@@ -1,12 +1,16 @@
 #include "plugin_folders.h"
 
 #include <QApplication>
+#include <QIcon>
 
-// The style, on some platforms a plugin of its own, is made first, should
-// the application not have made it yet.
+// What looks at the plugins once for good is made first, should the
+// application not have made it yet: the style, on some platforms a plugin
+// of its own, and the icon theme's loader, which notes when it is made
+// whether an icon engine reads SVG icons.
 PluginFoldersSetAside::PluginFoldersSetAside() : paths_(QCoreApplication::libraryPaths())
 {
     QApplication::style();
+    QIcon::themeName();
     QCoreApplication::setLibraryPaths({});
 }
 
