@@ -6,6 +6,7 @@
 #include "book/qt/book_settings.h"
 #include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
+#include "plugin_folders.h"
 #include "print_preview.h"
 #include "program_icon.h"
 #include "project/project_book.h"
@@ -31,6 +32,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -65,10 +70,10 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ownServices_(servicesFor(services, this)),
-      services_(services ? *services : *ownServices_),
-      pluginFoldersSetAside_(building == PageBuilding::FirstPageFirst ? std::make_unique<PluginFoldersSetAside>()
-                                                                      : nullptr)
+      services_(services ? *services : *ownServices_)
 {
+    // Built with Qt's plugin folders set aside (plugin_folders.h).
+    const PluginFoldersSetAside pluginFoldersSetAside;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
     setWindowIcon(programIcon());
@@ -89,6 +94,21 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     });
     buildProjectMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    readGroupBoxFrame();
+}
+
+// The style draws a group box's frame from an image it reads, and keeps,
+// when it first draws one. Drawn once here, out of sight, the image is read
+// while the plugin folders are set aside rather than at the first paint.
+void TForm1::readGroupBoxFrame()
+{
+    const auto* box = findChild<QGroupBox*>();
+    if (!box) return;
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    box->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, box);
 }
 
 // The tabs go with the window: their removal builds no page.
@@ -384,16 +404,8 @@ void TForm1::revealFirstPage()
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    // The window's update request paints what changed: once the first page
-    // is no longer held it has been painted, and with it every image the
-    // start-up draws. The plugin folders are put back right after.
-    if (event->type() == QEvent::UpdateRequest && !firstPageHeld_ && pluginFoldersSetAside_) {
-        QTimer::singleShot(0, this, [setAside = std::shared_ptr(std::move(pluginFoldersSetAside_))]() mutable {
-            setAside.reset();
-        });
-    }
-    // The first page's results are on screen, and the rest of the start-up
-    // may follow.
+    // The window's update request paints what changed: the first page's
+    // results are on screen, and the rest of the start-up may follow.
     if (event->type() == QEvent::UpdateRequest && awaitingFirstPaint_) {
         awaitingFirstPaint_ = false;
         QTimer::singleShot(0, this, [this] { finishStartUp(); });
@@ -425,7 +437,6 @@ void TForm1::activateBuiltPages()
 void TForm1::finishStartUp()
 {
     awaitingFirstPaint_ = false;
-    pluginFoldersSetAside_.reset();
     buildRemainingPages();
     if (activated_) runPageCalculations();
 }

@@ -4,7 +4,6 @@
 
 #include "book/core/book_builder.h"
 #include "page_runs.h"
-#include "plugin_folders.h"
 #include "project_window.h"
 #include "ui/page_entry.h"
 
@@ -164,6 +163,7 @@ private:
     };
 
     void buildMenu();
+    void readGroupBoxFrame();
     void buildProjectMenu();
     void buildTableMenu();
     const Table* tableInFront() const;
@@ -184,10 +184,6 @@ private:
 
     std::unique_ptr<WindowServices> ownServices_;
     WindowServices& services_;
-    // Built first page first, the window is built and its first page
-    // painted with the plugin folders set aside; they are back once that
-    // page has been painted, or the start-up finished.
-    std::unique_ptr<PluginFoldersSetAside> pluginFoldersSetAside_;
     std::vector<Page> pages_;
     std::vector<Table> tables_;
     // The table window that was last in front, where it was in front after

@@ -108,7 +108,6 @@ void TestMainWindow::firstPageFirstEndsAsAllAtOnce()
     expected.TabSheet1->Edj1->setText(fixtureUnits);
     expected.FormActivate();
 
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     ScriptedServices services;
     TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
     QVERIFY(window.TabSheet1);
@@ -137,19 +136,13 @@ void TestMainWindow::firstPageFirstEndsAsAllAtOnce()
     QCOMPARE(services.errorTexts(), expectedServices.errorTexts());
     QCOMPARE(services.informationTexts(), expectedServices.informationTexts());
     QVERIFY(window.TabSheet2 && window.TabSheet3 && window.TabSheet4 && window.TabSheet5);
-    QCOMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 }
 
 // The first page is painted once its results are in: it waits for the
 // activation routine, or a moment at most when the window is not made
 // active.
-//
-// Qt's plugin folders, set aside while the window is built, are back once
-// that page has been painted: the print dialogs and the image formats need
-// their plugins.
 void TestMainWindow::firstPageFirstPaintsItsResults()
 {
-    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     ScriptedServices services;
     TForm1 window(&services, nullptr, TForm1::PageBuilding::FirstPageFirst);
     QWidget* firstPage = window.PageControl1->widget(0);
@@ -158,7 +151,6 @@ void TestMainWindow::firstPageFirstPaintsItsResults()
     untilActivated(window);
     QVERIFY(firstPage->updatesEnabled());
     QCOMPARE(window.TabSheet1->Edj2->text(), "5.00");
-    QTRY_COMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 
     // A window that never hears of its activation.
     struct NoActivation : QObject {
@@ -171,7 +163,6 @@ void TestMainWindow::firstPageFirstPaintsItsResults()
     QVERIFY(!inactive.PageControl1->widget(0)->updatesEnabled());
     QTRY_VERIFY(inactive.PageControl1->widget(0)->updatesEnabled());
     QVERIFY(!inactive.hasActivated());
-    QTRY_COMPARE(QCoreApplication::libraryPaths(), libraryPaths);
 }
 
 void TestMainWindow::changedInputGreysItsPage_data()
@@ -442,9 +433,12 @@ void TestMainWindow::opensTheExamples()
 }
 
 // The window is built in the window's font, whatever the application's
-// font, which every window and box made later keeps.
+// font, which every window and box made later keeps; and with Qt's plugin
+// folders set aside, which are back once it is built: the window's platform
+// parts, the print dialogs and the image formats need their plugins.
 void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
 {
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     const QFont platformFont = QApplication::font();
     // A font the platform gives one kind of control only.
     QFont kindFont = platformFont;
@@ -452,6 +446,7 @@ void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
     QApplication::setFont(kindFont, "HcOneKindOfControl");
     ScriptedServices services;
     const std::unique_ptr<TForm1> window = buildMainWindow(&services);
+    QCOMPARE(QCoreApplication::libraryPaths(), libraryPaths);
     QCOMPARE(QApplication::font(), platformFont);
     QCOMPARE(QApplication::font("HcOneKindOfControl"), kindFont);
     // The menus' popups hear of the application's font as the event loop starts.
