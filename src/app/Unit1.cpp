@@ -6,6 +6,8 @@
 #include "book/qt/book_settings.h"
 #include "book/qt/book_settings_dialog.h"
 #include "page_list.h"
+#include "plugin_folders.h"
+#include "print_preview.h"
 #include "program_icon.h"
 #include "project/project_book.h"
 #include "project/project_pages.h"
@@ -30,12 +32,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,6 +72,8 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
       ownServices_(servicesFor(services, this)),
       services_(services ? *services : *ownServices_)
 {
+    // Built with Qt's plugin folders set aside (plugin_folders.h).
+    const PluginFoldersSetAside pluginFoldersSetAside;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ApplicationTitle);
     setWindowIcon(programIcon());
@@ -89,6 +94,21 @@ TForm1::TForm1(WindowServices* services, QWidget* parent, PageBuilding building)
     });
     buildProjectMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    readGroupBoxFrame();
+}
+
+// The style draws a group box's frame from an image it reads, and keeps,
+// when it first draws one. Drawn once here, out of sight, the image is read
+// while the plugin folders are set aside rather than at the first paint.
+void TForm1::readGroupBoxFrame()
+{
+    const auto* box = findChild<QGroupBox*>();
+    if (!box) return;
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    box->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, box);
 }
 
 // The tabs go with the window: their removal builds no page.
@@ -651,18 +671,8 @@ void TForm1::ExportBookClick()
 void TForm1::PrintBookClick()
 {
     const book::BookDocument document = book::buildBook(book());
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印计算书"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&document](QPrinter* target) { book::paintBook(document, *target); });
-    // At the width of the page the text reads as printed; the whole page in
-    // view is too small to read.
-    // Through the dialog's own "Fit width" button, so that its toolbar shows
-    // the zoom in use.
-    if (auto* fitWidth = preview.findChild<QAction*>(QStringLiteral("fitWidthAction")))
-        fitWidth->trigger();
-    else if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
-        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    preview.exec();
+    QString error;
+    if (!showPrintPreview(this, QStringLiteral("打印计算书"),
+                          [&document](QPagedPaintDevice& printer) { book::paintBook(document, printer); }, &error))
+        services_.information(QStringLiteral("计算书不能打印：") + error);
 }

@@ -163,6 +163,7 @@ private:
     };
 
     void buildMenu();
+    void readGroupBoxFrame();
     void buildProjectMenu();
     void buildTableMenu();
     const Table* tableInFront() const;

@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -48,6 +50,7 @@ private slots:
     void firstPageFirstEndsAsAllAtOnce();
     void firstPageFirstPaintsItsResults();
     void startUpFontIsTheWindowsOnlyWhileBuilding();
+    void printBookShowsThePreview();
 };
 
 namespace {
@@ -430,9 +433,12 @@ void TestMainWindow::opensTheExamples()
 }
 
 // The window is built in the window's font, whatever the application's
-// font, which every window and box made later keeps.
+// font, which every window and box made later keeps; and with Qt's plugin
+// folders set aside, which are back once it is built: the window's platform
+// parts, the print dialogs and the image formats need their plugins.
 void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
 {
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
     const QFont platformFont = QApplication::font();
     // A font the platform gives one kind of control only.
     QFont kindFont = platformFont;
@@ -440,6 +446,7 @@ void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
     QApplication::setFont(kindFont, "HcOneKindOfControl");
     ScriptedServices services;
     const std::unique_ptr<TForm1> window = buildMainWindow(&services);
+    QCOMPARE(QCoreApplication::libraryPaths(), libraryPaths);
     QCOMPARE(QApplication::font(), platformFont);
     QCOMPARE(QApplication::font("HcOneKindOfControl"), kindFont);
     // The menus' popups hear of the application's font as the event loop starts.
@@ -452,6 +459,38 @@ void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
     }
     QWidget later;
     QCOMPARE(later.font(), platformFont);
+}
+
+// 打印计算书 loads the print preview's module, beside the program as it is
+// installed, and shows the book's pages in Qt's print preview at the width
+// of the page.
+void TestMainWindow::printBookShowsThePreview()
+{
+    ScriptedServices services;
+    TForm1 window(&services);
+    window.FormActivate();
+    QString title;
+    int pages = 0;
+    bool fitsWidth = false;
+    QTimer whileShown;
+    const QDeadlineTimer deadline(10000);
+    connect(&whileShown, &QTimer::timeout, this, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview && !deadline.hasExpired()) return;
+        whileShown.stop();
+        if (!preview) return;
+        title = preview->windowTitle();
+        const auto* view = preview->findChild<QPrintPreviewWidget*>();
+        pages = view ? view->pageCount() : 0;
+        fitsWidth = view && view->zoomMode() == QPrintPreviewWidget::FitToWidth;
+        preview->reject();
+    });
+    whileShown.start(10);
+    window.PrintBook->trigger();
+    QCOMPARE(services.informationTexts(), QStringList());
+    QCOMPARE(title, "打印计算书");
+    QVERIFY(pages > 0);
+    QVERIFY(fitsWidth);
 }
 
 QTEST_MAIN(TestMainWindow)
