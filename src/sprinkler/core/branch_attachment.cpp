@@ -83,22 +83,24 @@ std::uint32_t narrowed(std::size_t value)
 
 }  // namespace
 
-JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
+JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> junctionNodes)
 {
     std::uint64_t state = randomSeed();
     for (auto& table : tabulation_) {
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
-    allocate(tableSizeFor(expectedSegments));
+    allocate(tableSizeFor(junctionNodes.size()));
+    addJunctionNodes(junctionNodes);
     lines_.push_back({nullptr, nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
     lines_.push_back({mainLine.data(), mainLine.get_allocator().arena().get(), MainLine, MainLine, 0, 0, 0});
-    addSegments(mainLine, MainLine);
+    // Without branch lines no segment is a junction.
+    if (!junctionNodes.empty()) addSegments(mainLine, MainLine);
 }
 
 Tjd* JunctionIndex::attach(Line branch)
 {
     const Place junctionPlace = slotFor(branch.back().EndNode).first;
-    if (junctionPlace.line == NoLine) return nullptr;
+    if (junctionPlace.line == NoLine || junctionPlace.line == NotYetReached) return nullptr;
     Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
     // Branch lines come in pairs, one on either side of a cross main: room
     // for two spares a reallocation.
@@ -125,11 +127,12 @@ Tjd* JunctionIndex::attach(Line branch)
     return junction;
 }
 
-void JunctionIndex::prefetch(const Line& branch) const
+void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
-    const std::size_t mask = slotCount_ - 1;
-    __builtin_prefetch(&slots_[hash(branch.back().EndNode) & mask]);
-    for (const Tjd& segment : branch) __builtin_prefetch(&slots_[hash(segment.StartNode) & mask], 1);
+    for (const std::int32_t node : junctionNodes) {
+        Slot& slot = slotFor(node);
+        if (slot.first.line == NoLine) slot = {node, {NotYetReached, 0}};
+    }
 }
 
 void JunctionIndex::addSegments(const Line& line, LineId id)
@@ -138,16 +141,12 @@ void JunctionIndex::addSegments(const Line& line, LineId id)
     for (std::uint32_t i = 0; i < count; ++i) add(line[i].StartNode, {id, i});
 }
 
+// A start node that is no junction node has no slot and is passed over.
 void JunctionIndex::add(std::int32_t startNode, Place place)
 {
-    if (2 * (used_ + 1) > slotCount_) grow();
     Slot& slot = slotFor(startNode);
-    if (slot.first.line == NoLine) {
-        slot = {startNode, place};
-        ++used_;
-    } else if (precedes(place, slot.first)) {
-        slot.first = place;
-    }
+    if (slot.first.line == NoLine) return;
+    if (slot.first.line == NotYetReached || precedes(place, slot.first)) slot.first = place;
 }
 
 // Compares the two places where their paths from the main line part: in
@@ -232,16 +231,6 @@ void JunctionIndex::allocate(std::size_t size)
     if (!slots_) throw std::bad_alloc();
     slotCount_ = size;
     adviseHugePages(slots_.get(), size * sizeof(Slot));
-}
-
-void JunctionIndex::grow()
-{
-    const std::unique_ptr<Slot[], FreeSlots> old = std::move(slots_);
-    const std::size_t oldCount = slotCount_;
-    allocate(oldCount * 2);
-    for (std::size_t i = 0; i < oldCount; ++i) {
-        if (old[i].first.line != NoLine) slotFor(old[i].startNode) = old[i];
-    }
 }
 
 }  // namespace sprinkler

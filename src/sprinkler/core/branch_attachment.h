@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sprinkler {
@@ -34,19 +36,25 @@ Tjd* AttachBranch(Line& line, Line branch);
 // through a jump pointer per line in a number of steps logarithmic in the
 // depth of the network.
 //
+// Only the start nodes that some branch line is to join are kept: the
+// junction nodes, known once the whole file is read, all of them entered
+// before any segment. A segment whose start node no branch line names can
+// never be a junction, and most segments are such; the table then holds a
+// slot for each junction node instead of one for each segment.
+//
 // Start nodes are found through a hash table whose hash function is drawn at
 // random for each index (simple tabulation hashing): no choice of node
 // numbers can make the lookups slow.
 class JunctionIndex {
 public:
-    // `expectedSegments` sizes the table; it grows beyond that as needed.
-    JunctionIndex(Line& mainLine, std::size_t expectedSegments);
+    // `junctionNodes`: the junction nodes of every branch line that is to be
+    // attached, repeats allowed.
+    JunctionIndex(Line& mainLine, std::span<const std::int32_t> junctionNodes);
 
     // The segment the branch line now hangs on, or null when its junction
-    // node matched no segment: the branch line is then discarded.
+    // node matched no segment: the branch line is then discarded. Its
+    // junction node is one of those the index was made with.
     Tjd* attach(Line branch);
-    // Starts fetching the slots that attaching this branch line will use.
-    void prefetch(const Line& branch) const;
 
 private:
     using LineId = std::uint32_t;
@@ -69,19 +77,25 @@ private:
     };
 
     // Lines are numbered from 1, so that a slot of zero bytes is empty and a
-    // table taken from the system zeroed is ready as it comes.
+    // table taken from the system zeroed is ready as it comes. A junction
+    // node that no segment attached so far starts at has a slot of line
+    // NotYetReached.
     static constexpr LineId NoLine = 0;
     static constexpr LineId MainLine = 1;
+    static constexpr LineId NotYetReached = std::numeric_limits<LineId>::max();
 
     struct Slot {
         std::int32_t startNode;
-        Place first;  // the first segment of the start node in search order; line NoLine for an empty slot
+        // The first segment of the junction node in search order; line NoLine
+        // for an empty slot.
+        Place first;
     };
 
     struct FreeSlots {
         void operator()(Slot* slots) const noexcept;
     };
 
+    void addJunctionNodes(std::span<const std::int32_t> junctionNodes);
     void addSegments(const Line& line, LineId id);
     void add(std::int32_t startNode, Place place);
     bool precedes(Place a, Place b) const;
@@ -90,13 +104,11 @@ private:
     Slot& slotFor(std::int32_t startNode);
     std::uint32_t hash(std::int32_t startNode) const;
     void allocate(std::size_t size);
-    void grow();
 
     std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
     std::vector<LineRecord> lines_;
     std::unique_ptr<Slot[], FreeSlots> slots_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
-    std::size_t used_ = 0;
 };
 
 }  // namespace sprinkler

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <vector>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace sprinkler {
 
@@ -63,19 +63,22 @@ public:
         scanner_.skipRestOfLine();
         int startLine = 0;
         network.MainLine = line(startLine);
-        JunctionIndex junctions(network.MainLine, expectedSegments_);
-        // A branch line is attached once the next one has been read: the
-        // slots of the index it needs, far apart in a table larger than the
-        // caches, are fetched meanwhile.
-        std::optional<ReadBranch> waiting;
+        // The branch lines are all read before the first is attached. A
+        // branch line joins only lines that stand before it in the file, and
+        // a read failure ends the whole reading, so attaching them in the
+        // order read gives the network that attaching each as soon as it is
+        // read gives; their junction nodes, known by then, are all the index
+        // of start nodes has to hold.
+        std::vector<ReadBranch> branches;
+        std::vector<std::int32_t> junctionNodes;
         while (!scanner_.atEndOfFile()) {
             Line branch = line(startLine);
             if (branch.empty()) continue;
-            junctions.prefetch(branch);
-            if (waiting) attach(std::move(*waiting), junctions, network);
-            waiting = ReadBranch{std::move(branch), startLine};
+            junctionNodes.push_back(branch.back().EndNode);
+            branches.push_back({std::move(branch), startLine});
         }
-        if (waiting) attach(std::move(*waiting), junctions, network);
+        JunctionIndex junctions(network.MainLine, junctionNodes);
+        for (ReadBranch& branch : branches) attach(std::move(branch), junctions, network);
         return network;
     }
 
@@ -215,7 +218,7 @@ private:
 
     DataFileScanner& scanner_;
     std::string_view lastWord_;  // the last number of a segment read, while the scanner still holds it
-    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
+    std::size_t expectedSegments_;  // a guess from the file size, for sizing the arena
     SegmentAllocator<Tjd> segments_;
     std::vector<SegmentData> gathered_;
 };
