@@ -4,11 +4,9 @@
 #include "network_walk.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <random>
-#include <type_traits>
 #include <utility>
 
 namespace sprinkler {
@@ -83,21 +81,27 @@ std::uint32_t narrowed(std::size_t value)
 
 }  // namespace
 
-JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> junctionNodes)
+JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> startNodes,
+                             std::span<const std::int32_t> junctionNodes)
 {
     std::uint64_t state = randomSeed();
     for (auto& table : tabulation_) {
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
-    allocate(tableSizeFor(junctionNodes.size()));
+    slotCount_ = tableSizeFor(junctionNodes.size());
+    slots_.assign(slotCount_, Slot{});
     addJunctionNodes(junctionNodes);
+    // A record for every branch line that may be attached, made once: a
+    // vector grown by doubling would leave the system the pages of every
+    // smaller copy to fill.
+    lines_.reserve(junctionNodes.size() + 2);
     lines_.push_back({nullptr, nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
     lines_.push_back({mainLine.data(), mainLine.get_allocator().arena().get(), MainLine, MainLine, 0, 0, 0});
     // Without branch lines no segment is a junction.
-    if (!junctionNodes.empty()) addSegments(mainLine, MainLine);
+    if (!junctionNodes.empty()) addSegments(startNodes, MainLine);
 }
 
-Tjd* JunctionIndex::attach(Line branch)
+Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes)
 {
     const Place junctionPlace = slotFor(branch.back().EndNode).first;
     if (junctionPlace.line == NoLine || junctionPlace.line == NotYetReached) return nullptr;
@@ -123,22 +127,34 @@ Tjd* JunctionIndex::attach(Line branch)
     lines_.push_back({attached.data(), attached.get_allocator().arena().get(), junctionPlace.line,
                       equalSpans ? parentJump.jump : junctionPlace.line, parent.depth + 1, junctionPlace.index,
                       branchIndex});
-    addSegments(attached, id);
+    addSegments(startNodes, id);
     return junction;
 }
 
 void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
+    junctionBits_.assign(slotCount_ / 8, 0);
+    const std::size_t bitMask = slotCount_ * 8 - 1;
     for (const std::int32_t node : junctionNodes) {
         Slot& slot = slotFor(node);
         if (slot.first.line == NoLine) slot = {node, {NotYetReached, 0}};
+        const std::size_t bit = hash(node) & bitMask;
+        junctionBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
 
-void JunctionIndex::addSegments(const Line& line, LineId id)
+void JunctionIndex::addSegments(std::span<const std::int32_t> startNodes, LineId id)
 {
-    const std::uint32_t count = narrowed(line.size());
-    for (std::uint32_t i = 0; i < count; ++i) add(line[i].StartNode, {id, i});
+    const std::uint32_t count = narrowed(startNodes.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (mayBeJunction(hash(startNodes[i]))) add(startNodes[i], {id, i});
+    }
+}
+
+bool JunctionIndex::mayBeJunction(std::uint32_t hash) const
+{
+    const std::size_t bit = hash & (slotCount_ * 8 - 1);
+    return (junctionBits_[bit / 64] >> (bit % 64)) & 1;
 }
 
 // A start node that is no junction node has no slot and is passed over.
@@ -215,22 +231,6 @@ JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
     std::size_t i = hash(startNode) & mask;
     while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
-}
-
-void JunctionIndex::FreeSlots::operator()(Slot* slots) const noexcept
-{
-    std::free(slots);
-}
-
-void JunctionIndex::allocate(std::size_t size)
-{
-    // Zeroed by the system as its pages are first touched, not written here
-    // beforehand; advised before that.
-    static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
-    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
-    if (!slots_) throw std::bad_alloc();
-    slotCount_ = size;
-    adviseHugePages(slots_.get(), size * sizeof(Slot));
 }
 
 }  // namespace sprinkler

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memory_advice.h"
 #include "network_model.h"
 
 #include <array>
@@ -40,7 +41,11 @@ Tjd* AttachBranch(Line& line, Line branch);
 // junction nodes, known once the whole file is read, all of them entered
 // before any segment. A segment whose start node no branch line names can
 // never be a junction, and most segments are such; the table then holds a
-// slot for each junction node instead of one for each segment.
+// slot for each junction node instead of one for each segment, and eight bits
+// per slot, a table small enough to stay in the caches, turn away most of the
+// other start nodes before the table is searched. The start
+// nodes of a line are handed over beside its segments, as the reader gathered
+// them: the segments, long out of the caches by then, are not read again.
 //
 // Start nodes are found through a hash table whose hash function is drawn at
 // random for each index (simple tabulation hashing): no choice of node
@@ -48,13 +53,15 @@ Tjd* AttachBranch(Line& line, Line branch);
 class JunctionIndex {
 public:
     // `junctionNodes`: the junction nodes of every branch line that is to be
-    // attached, repeats allowed.
-    JunctionIndex(Line& mainLine, std::span<const std::int32_t> junctionNodes);
+    // attached, repeats allowed. `startNodes`, here and below: the start nodes
+    // of the line's segments, in their order.
+    JunctionIndex(Line& mainLine, std::span<const std::int32_t> startNodes,
+                  std::span<const std::int32_t> junctionNodes);
 
     // The segment the branch line now hangs on, or null when its junction
     // node matched no segment: the branch line is then discarded. Its
     // junction node is one of those the index was made with.
-    Tjd* attach(Line branch);
+    Tjd* attach(Line branch, std::span<const std::int32_t> startNodes);
 
 private:
     using LineId = std::uint32_t;
@@ -91,24 +98,23 @@ private:
         Place first;
     };
 
-    struct FreeSlots {
-        void operator()(Slot* slots) const noexcept;
-    };
-
     void addJunctionNodes(std::span<const std::int32_t> junctionNodes);
-    void addSegments(const Line& line, LineId id);
+    void addSegments(std::span<const std::int32_t> startNodes, LineId id);
+    bool mayBeJunction(std::uint32_t hash) const;
     void add(std::int32_t startNode, Place place);
     bool precedes(Place a, Place b) const;
     LineId ancestorAtDepth(LineId line, std::uint32_t depth) const;
     LineId commonAncestor(LineId a, LineId b) const;
     Slot& slotFor(std::int32_t startNode);
     std::uint32_t hash(std::int32_t startNode) const;
-    void allocate(std::size_t size);
 
     std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
-    std::vector<LineRecord> lines_;
-    std::unique_ptr<Slot[], FreeSlots> slots_;
+    std::vector<LineRecord, LargeBufferAllocator<LineRecord>> lines_;
+    std::vector<Slot, LargeBufferAllocator<Slot>> slots_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
+    // A bit for each hash value modulo slotCount_ * 8 that a junction node
+    // has.
+    std::vector<std::uint64_t> junctionBits_;
 };
 
 }  // namespace sprinkler

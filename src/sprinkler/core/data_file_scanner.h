@@ -83,6 +83,59 @@ public:
         next_ = at;
         return {start, static_cast<std::size_t>(at - start)};
     }
+    // The next word taken as a number, in one pass over its characters,
+    // where it is written plainly and ends inside the text at hand: an
+    // integer of an optional minus sign and one to nine digits; a real of an
+    // optional minus sign and one to fifteen digits, a decimal point among or
+    // after them allowed. Such a word always converts, to the value that
+    // parseDataFileInteger or parseDataFileReal gives it. Any other word is
+    // left where it stands, for nextWord, and false returned.
+    bool takePlainInteger(std::int32_t& value)
+    {
+        const char* at = skippedBlanks();
+        const char* const start = at;
+        const bool negative = at < end_ && *at == '-';
+        at += negative;
+        const char* const digitsStart = at;
+        std::uint64_t magnitude = 0;
+        while (at < end_ && isDigit(*at)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        const auto digits = at - digitsStart;
+        if (digits == 0 || digits > 9 || !endsPlainWord(at)) return false;
+        const auto whole = static_cast<std::int32_t>(magnitude);
+        value = negative ? -whole : whole;
+        taken(start, at);
+        return true;
+    }
+    bool takePlainReal(double& value)
+    {
+        const char* at = skippedBlanks();
+        const char* const start = at;
+        const bool negative = at < end_ && *at == '-';
+        at += negative;
+        std::uint64_t digits = 0;
+        const char* const integerStart = at;
+        while (at < end_ && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        auto figures = at - integerStart;
+        std::size_t fractionDigits = 0;
+        if (at < end_ && *at == '.') {
+            const char* const fractionStart = ++at;
+            while (at < end_ && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+            fractionDigits = static_cast<std::size_t>(at - fractionStart);
+            figures += at - fractionStart;
+        }
+        if (figures == 0 || figures > 15 || !endsPlainWord(at)) return false;
+        // As parseDataFileReal forms it; a whole number is its own quotient
+        // by one, and fewer than 16 digits convert exactly as a signed number.
+        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double magnitude =
+            fractionDigits == 0 ? whole : whole / static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+        value = negative ? -magnitude : magnitude;
+        taken(start, at);
+        return true;
+    }
+    // The word of the last number taken plainly, until the scanner moves on.
+    std::string_view takenWord() const { return {takenStart_, static_cast<std::size_t>(next_ - takenStart_)}; }
+
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
     bool wordCutShort() const { return wordCut_; }
@@ -93,6 +146,24 @@ public:
 
 private:
     static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
+    static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+    // Where the next word starts, or end_; the blanks before it are left
+    // unconsumed.
+    const char* skippedBlanks() const
+    {
+        const char* at = next_;
+        while (at < end_ && isBlankCode(*at)) ++at;
+        return at;
+    }
+    // A plain number's word ends with a blank; at the edge of the text at
+    // hand, it may go on in the next piece.
+    bool endsPlainWord(const char* at) const { return at < end_ && isBlankCode(*at); }
+    void taken(const char* start, const char* end)
+    {
+        takenStart_ = start;
+        next_ = end;
+    }
 
     std::string_view nextWordBeyondPiece();
     bool atLineEndBeyondBlanks();
@@ -116,6 +187,7 @@ private:
     std::uint64_t base_ = 0;
     bool ended_ = false;  // nothing follows end_: the source is spent or a Ctrl-Z was met
     bool wordCut_ = false;
+    const char* takenStart_ = nullptr;
 
     // Line breaks counted so far, up to the file offset countedTo_.
     std::uint64_t countedTo_ = 0;
