@@ -3,6 +3,7 @@
 #include "memory_advice.h"
 #include "network_walk.h"
 
+#include <bit>
 #include <chrono>
 #include <limits>
 #include <new>
@@ -134,11 +135,11 @@ Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes
 void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
     junctionBits_.assign(slotCount_ / 8, 0);
-    const std::size_t bitMask = slotCount_ * 8 - 1;
+    junctionBitShift_ = 32 - std::countr_zero(slotCount_ * 8);
     for (const std::int32_t node : junctionNodes) {
         Slot& slot = slotFor(node);
         if (slot.first.line == NoLine) slot = {node, {NotYetReached, 0}};
-        const std::size_t bit = hash(node) & bitMask;
+        const std::uint32_t bit = junctionBit(node);
         junctionBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
 }
@@ -147,14 +148,17 @@ void JunctionIndex::addSegments(std::span<const std::int32_t> startNodes, LineId
 {
     const std::uint32_t count = narrowed(startNodes.size());
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (mayBeJunction(hash(startNodes[i]))) add(startNodes[i], {id, i});
+        const std::uint32_t bit = junctionBit(startNodes[i]);
+        if ((junctionBits_[bit / 64] >> (bit % 64)) & 1) add(startNodes[i], {id, i});
     }
 }
 
-bool JunctionIndex::mayBeJunction(std::uint32_t hash) const
+// Fibonacci hashing: a run of consecutive numbers spreads evenly over the
+// bits. Numbers chosen to share bits only let more of them through to the
+// table, whose search stays short whatever the numbers.
+std::uint32_t JunctionIndex::junctionBit(std::int32_t node) const
 {
-    const std::size_t bit = hash & (slotCount_ * 8 - 1);
-    return (junctionBits_[bit / 64] >> (bit % 64)) & 1;
+    return (static_cast<std::uint32_t>(node) * 0x9E3779B9u) >> junctionBitShift_;
 }
 
 // A start node that is no junction node has no slot and is passed over.

@@ -100,7 +100,7 @@ private:
 
     void addJunctionNodes(std::span<const std::int32_t> junctionNodes);
     void addSegments(std::span<const std::int32_t> startNodes, LineId id);
-    bool mayBeJunction(std::uint32_t hash) const;
+    std::uint32_t junctionBit(std::int32_t node) const;
     void add(std::int32_t startNode, Place place);
     bool precedes(Place a, Place b) const;
     LineId ancestorAtDepth(LineId line, std::uint32_t depth) const;
@@ -112,9 +112,9 @@ private:
     std::vector<LineRecord, LargeBufferAllocator<LineRecord>> lines_;
     std::vector<Slot, LargeBufferAllocator<Slot>> slots_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
-    // A bit for each hash value modulo slotCount_ * 8 that a junction node
-    // has.
+    // Eight bits per slot, set for the junction nodes.
     std::vector<std::uint64_t> junctionBits_;
+    int junctionBitShift_ = 0;
 };
 
 }  // namespace sprinkler

@@ -114,7 +114,7 @@ public:
         network.OperatingArea = headerReal();
         scanner_.skipRestOfLine();
         int startLine = 0;
-        network.MainLine = line(startLine);
+        network.MainLine = line(startLine, segments_);
         // The branch lines are all read before the first is attached. A
         // branch line joins only lines that stand before it in the file, and
         // a read failure ends the whole reading, so attaching them in the
@@ -123,8 +123,12 @@ public:
         // of start nodes has to hold.
         LargeBuffer<ReadBranch> branches;
         LargeBuffer<std::int32_t> junctionNodes;
+        // A branch line borrows the arena: it ends in the Branches of a
+        // segment of the same arena, or is dropped, while the main line keeps
+        // the arena alive.
+        const SegmentAllocator<Tjd> borrowed = SegmentAllocator<Tjd>::borrowing(*segments_.arena());
         while (!scanner_.atEndOfFile()) {
-            Line branch = line(startLine);
+            Line branch = line(startLine, borrowed);
             if (branch.empty()) continue;
             junctionNodes.push_back(branch.back().EndNode);
             branches.push_back({std::move(branch), startLine});
@@ -157,7 +161,7 @@ private:
             network.UnattachedBranches.push_back({branch.startLine, junctionNode});
     }
 
-    Line line(int& startLine)
+    Line line(int& startLine, const SegmentAllocator<Tjd>& memory)
     {
         std::int32_t startNode = lineStartNode(startLine);
         std::size_t count = 0;
@@ -169,7 +173,7 @@ private:
         }
         // Each segment is made from its figures in one go: made empty first
         // and then filled, a segment would be written twice.
-        Line line(segments_);
+        Line line(memory);
         line.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const SegmentData& data = gathered_[i];

@@ -33,9 +33,10 @@ SegmentArena::~SegmentArena()
 void* SegmentArena::allocate(std::size_t bytes, std::size_t alignment, Placement placement)
 {
     Region& region = placement == Placement::Segments ? segments_ : handles_;
+    // Alignments are powers of two.
     const auto aligned = [&](char* at) {
         const auto address = reinterpret_cast<std::uintptr_t>(at);
-        return at + ((alignment - address % alignment) % alignment);
+        return at + ((0 - address) & (alignment - 1));
     };
     char* start = aligned(region.next);
     if (region.next == nullptr || bytes > static_cast<std::size_t>(region.end - start)) {
