@@ -61,9 +61,10 @@ struct SegmentData {
 };
 
 // Room for the figures of one line, written only as far as a line goes. Most
-// lines are short and fit in the first room, of ordinary pages. A longer one
-// moves once, into room for as many segments as the file can hold, in huge
-// pages; only an input of unknown size grows by doubling beyond that.
+// lines are short and fit in the first room, of ordinary pages, which grows
+// by doubling up to the size of a huge page. A longer line moves once more,
+// into room for as many segments as the file can hold, in huge pages; only
+// an input of unknown size grows by doubling beyond that.
 class GatheredFigures {
 public:
     GatheredFigures() : data_(static_cast<SegmentData*>(allocateLargeBuffer(FirstRoom * sizeof(SegmentData)))) {}
@@ -74,12 +75,13 @@ public:
     std::size_t capacity() const { return capacity_; }
     SegmentData& operator[](std::size_t index) { return data_[index]; }
 
-    // Room for at least `mostSegments`, or twice as many as now; the first
-    // `kept` figures are kept.
+    // Room for twice as many figures as now, or at least `mostSegments` once
+    // that takes huge pages; the first `kept` figures are kept.
     void enlarge(std::size_t mostSegments, std::size_t kept)
     {
         if (capacity_ > (static_cast<std::size_t>(-1) / sizeof(SegmentData)) / 2) throw std::bad_alloc();
-        const std::size_t capacity = std::max(mostSegments, 2 * capacity_);
+        const std::size_t doubled = 2 * capacity_;
+        const std::size_t capacity = doubled * sizeof(SegmentData) < SmallRoom ? doubled : std::max(mostSegments, doubled);
         auto* const larger = static_cast<SegmentData*>(allocateLargeBuffer(capacity * sizeof(SegmentData)));
         std::copy_n(data_, kept, larger);
         freeLargeBuffer(data_, capacity_ * sizeof(SegmentData));
@@ -89,6 +91,7 @@ public:
 
 private:
     static constexpr std::size_t FirstRoom = 4096;
+    static constexpr std::size_t SmallRoom = std::size_t{2} << 20;  // bytes, of ordinary pages
     static_assert(std::is_trivially_copyable_v<SegmentData>);
 
     SegmentData* data_;
