@@ -90,7 +90,7 @@ public:
     // after them allowed. Such a word always converts, to the value that
     // parseDataFileInteger or parseDataFileReal gives it. Any other word is
     // left where it stands, for nextWord, and false returned.
-    bool takePlainInteger(std::int32_t& value)
+    [[gnu::always_inline]] bool takePlainInteger(std::int32_t& value)
     {
         const char* at = skippedBlanks();
         const char* const start = at;
@@ -106,7 +106,7 @@ public:
         taken(start, at);
         return true;
     }
-    bool takePlainReal(double& value)
+    [[gnu::always_inline]] bool takePlainReal(double& value)
     {
         const char* at = skippedBlanks();
         const char* const start = at;
@@ -127,8 +127,7 @@ public:
         // As parseDataFileReal forms it; a whole number is its own quotient
         // by one, and fewer than 16 digits convert exactly as a signed number.
         const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
-        const double magnitude =
-            fractionDigits == 0 ? whole : whole / static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+        const double magnitude = fractionDigits == 0 ? whole : quotient(digits, fractionDigits);
         value = negative ? -magnitude : magnitude;
         taken(start, at);
         return true;
@@ -155,6 +154,19 @@ private:
         const char* at = next_;
         while (at < end_ && isBlankCode(*at)) ++at;
         return at;
+    }
+    // Digits over a power of ten, the last quotient kept: the figures of a
+    // data file repeat from segment to segment (the equivalent length of the
+    // same fitting, a pipe length of the same standard), and a division
+    // takes longer than the rest of a number's conversion.
+    double quotient(std::uint64_t digits, std::size_t fractionDigits)
+    {
+        if (digits != lastQuotient_.digits || fractionDigits != lastQuotient_.fractionDigits) {
+            lastQuotient_ = {digits, fractionDigits,
+                             static_cast<double>(static_cast<std::int64_t>(digits)) /
+                                 static_cast<double>(numeric::PowersOfTen[fractionDigits])};
+        }
+        return lastQuotient_.value;
     }
     // A plain number's word ends with a blank; at the edge of the text at
     // hand, it may go on in the next piece.
@@ -188,6 +200,11 @@ private:
     bool ended_ = false;  // nothing follows end_: the source is spent or a Ctrl-Z was met
     bool wordCut_ = false;
     const char* takenStart_ = nullptr;
+    struct Quotient {
+        std::uint64_t digits;
+        std::size_t fractionDigits;  // none for no quotient kept yet
+        double value;
+    } lastQuotient_ = {0, 0, 0};
 
     // Line breaks counted so far, up to the file offset countedTo_.
     std::uint64_t countedTo_ = 0;
