@@ -192,12 +192,13 @@ private:
     {
         SegmentData s;
         s.startNode = startNode;
+        using Then = DataFileScanner::Then;
         s.sprinklerK = segmentReal();
-        s.nominalDiameter = segmentInteger();
+        s.nominalDiameter = segmentInteger(Then::NextNumber);
         s.pipeLength = segmentReal();
         s.equivalentLength = segmentReal();
         s.totalLength = totalLength(s.pipeLength, s.equivalentLength);
-        s.endNode = segmentInteger();
+        s.endNode = segmentInteger(Then::LineEndTest);
         return s;
     }
 
@@ -226,17 +227,18 @@ private:
     [[gnu::always_inline]] double segmentReal()
     {
         double value;
-        if (scanner_.takePlainReal(value)) [[likely]] {
+        // A segment's reals are followed by further numbers of it.
+        if (scanner_.takePlainReal(value, DataFileScanner::Then::NextNumber)) [[likely]] {
             lastWord_ = scanner_.takenWord();
             return value;
         }
         return segmentWordAsReal();
     }
 
-    [[gnu::always_inline]] std::int32_t segmentInteger()
+    [[gnu::always_inline]] std::int32_t segmentInteger(DataFileScanner::Then then)
     {
         std::int32_t value;
-        if (scanner_.takePlainInteger(value)) [[likely]]
+        if (scanner_.takePlainInteger(value, then)) [[likely]]
             return value;
         return segmentWordAsInteger();
     }

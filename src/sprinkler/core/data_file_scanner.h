@@ -90,7 +90,12 @@ public:
     // after them allowed. Such a word always converts, to the value that
     // parseDataFileInteger or parseDataFileReal gives it. Any other word is
     // left where it stands, for nextWord, and false returned.
-    [[gnu::always_inline]] bool takePlainInteger(std::int32_t& value)
+    //
+    // The blank that ends the word is passed as well when another number
+    // follows, whose blanks are skipped anyway; not before a test for the
+    // end of the line, which looks at the very next character.
+    enum class Then { NextNumber, LineEndTest };
+    [[gnu::always_inline]] bool takePlainInteger(std::int32_t& value, Then then)
     {
         const char* at = skippedBlanks();
         const char* const start = at;
@@ -98,15 +103,15 @@ public:
         at += negative;
         const char* const digitsStart = at;
         std::uint64_t magnitude = 0;
-        while (at < end_ && isDigit(*at)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        at = digitRun(at, magnitude);
         const auto digits = at - digitsStart;
         if (digits == 0 || digits > 9 || !endsPlainWord(at)) return false;
         const auto whole = static_cast<std::int32_t>(magnitude);
         value = negative ? -whole : whole;
-        taken(start, at);
+        taken(start, at, then);
         return true;
     }
-    [[gnu::always_inline]] bool takePlainReal(double& value)
+    [[gnu::always_inline]] bool takePlainReal(double& value, Then then)
     {
         const char* at = skippedBlanks();
         const char* const start = at;
@@ -114,12 +119,12 @@ public:
         at += negative;
         std::uint64_t digits = 0;
         const char* const integerStart = at;
-        while (at < end_ && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+        at = digitRun(at, digits);
         auto figures = at - integerStart;
         std::size_t fractionDigits = 0;
         if (at < end_ && *at == '.') {
             const char* const fractionStart = ++at;
-            while (at < end_ && isDigit(*at)) digits = digits * 10 + static_cast<std::uint64_t>(*at++ - '0');
+            at = digitRun(at, digits);
             fractionDigits = static_cast<std::size_t>(at - fractionStart);
             figures += at - fractionStart;
         }
@@ -129,11 +134,11 @@ public:
         const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
         const double magnitude = fractionDigits == 0 ? whole : quotient(digits, fractionDigits);
         value = negative ? -magnitude : magnitude;
-        taken(start, at);
+        taken(start, at, then);
         return true;
     }
     // The word of the last number taken plainly, until the scanner moves on.
-    std::string_view takenWord() const { return {takenStart_, static_cast<std::size_t>(next_ - takenStart_)}; }
+    std::string_view takenWord() const { return {takenStart_, static_cast<std::size_t>(takenEnd_ - takenStart_)}; }
 
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
@@ -145,7 +150,6 @@ public:
 
 private:
     static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
-    static bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
     // Where the next word starts, or end_; the blanks before it are left
     // unconsumed.
@@ -171,10 +175,22 @@ private:
     // A plain number's word ends with a blank; at the edge of the text at
     // hand, it may go on in the next piece.
     bool endsPlainWord(const char* at) const { return at < end_ && isBlankCode(*at); }
-    void taken(const char* start, const char* end)
+    void taken(const char* start, const char* end, Then then)
     {
         takenStart_ = start;
-        next_ = end;
+        takenEnd_ = end;
+        next_ = then == Then::NextNumber ? end + 1 : end;
+    }
+    // The run of digits from `at`: where it ends. `value` takes them on,
+    // exactly while it has fewer than twenty digits in all.
+    const char* digitRun(const char* at, std::uint64_t& value) const
+    {
+        for (; at < end_; ++at) {
+            const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+            if (digit > 9) break;
+            value = value * 10 + digit;
+        }
+        return at;
     }
 
     std::string_view nextWordBeyondPiece();
@@ -200,6 +216,7 @@ private:
     bool ended_ = false;  // nothing follows end_: the source is spent or a Ctrl-Z was met
     bool wordCut_ = false;
     const char* takenStart_ = nullptr;
+    const char* takenEnd_ = nullptr;
     struct Quotient {
         std::uint64_t digits;
         std::size_t fractionDigits;  // none for no quotient kept yet
