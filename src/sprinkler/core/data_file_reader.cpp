@@ -196,7 +196,7 @@ private:
         s.sprinklerK = segmentReal();
         s.nominalDiameter = segmentInteger(Then::NextNumber);
         s.pipeLength = segmentReal();
-        s.equivalentLength = segmentReal();
+        s.equivalentLength = segmentReal(&lastWord_);
         s.totalLength = totalLength(s.pipeLength, s.equivalentLength);
         s.endNode = segmentInteger(Then::LineEndTest);
         return s;
@@ -224,14 +224,13 @@ private:
     // would otherwise give a segment of zeros.
     // Plain numbers are taken inline in one pass; any other word is read
     // apart, out of the way of the common path.
-    [[gnu::always_inline]] double segmentReal()
+    // `word`, where given, takes the word read. A segment's reals are
+    // followed by further numbers of it.
+    [[gnu::always_inline]] double segmentReal(std::string_view* word = nullptr)
     {
         double value;
-        // A segment's reals are followed by further numbers of it.
-        if (scanner_.takePlainReal(value, DataFileScanner::Then::NextNumber)) [[likely]] {
-            lastWord_ = scanner_.takenWord();
+        if (scanner_.takePlainReal(value, DataFileScanner::Then::NextNumber, word)) [[likely]]
             return value;
-        }
         return segmentWordAsReal();
     }
 
@@ -305,7 +304,7 @@ private:
     }
 
     DataFileScanner& scanner_;
-    std::string_view lastWord_;  // the last number of a segment read, while the scanner still holds it
+    std::string_view lastWord_;  // the equivalent length just read, while the scanner still holds it
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the arena
     std::size_t mostSegments_;      // the file can hold, none taking fewer than ten bytes
     SegmentAllocator<Tjd> segments_;

@@ -98,7 +98,6 @@ public:
     [[gnu::always_inline]] bool takePlainInteger(std::int32_t& value, Then then)
     {
         const char* at = skippedBlanks();
-        const char* const start = at;
         const bool negative = at < end_ && *at == '-';
         at += negative;
         const char* const digitsStart = at;
@@ -108,10 +107,11 @@ public:
         if (digits == 0 || digits > 9 || !endsPlainWord(at)) return false;
         const auto whole = static_cast<std::int32_t>(magnitude);
         value = negative ? -whole : whole;
-        taken(start, at, then);
+        taken(at, then);
         return true;
     }
-    [[gnu::always_inline]] bool takePlainReal(double& value, Then then)
+    // `word`, where given, takes the word of the real.
+    [[gnu::always_inline]] bool takePlainReal(double& value, Then then, std::string_view* word = nullptr)
     {
         const char* at = skippedBlanks();
         const char* const start = at;
@@ -134,11 +134,10 @@ public:
         const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
         const double magnitude = fractionDigits == 0 ? whole : quotient(digits, fractionDigits);
         value = negative ? -magnitude : magnitude;
-        taken(start, at, then);
+        if (word) *word = {start, static_cast<std::size_t>(at - start)};
+        taken(at, then);
         return true;
     }
-    // The word of the last number taken plainly, until the scanner moves on.
-    std::string_view takenWord() const { return {takenStart_, static_cast<std::size_t>(takenEnd_ - takenStart_)}; }
 
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
@@ -175,12 +174,7 @@ private:
     // A plain number's word ends with a blank; at the edge of the text at
     // hand, it may go on in the next piece.
     bool endsPlainWord(const char* at) const { return at < end_ && isBlankCode(*at); }
-    void taken(const char* start, const char* end, Then then)
-    {
-        takenStart_ = start;
-        takenEnd_ = end;
-        next_ = then == Then::NextNumber ? end + 1 : end;
-    }
+    void taken(const char* end, Then then) { next_ = then == Then::NextNumber ? end + 1 : end; }
     // The run of digits from `at`: where it ends. `value` takes them on,
     // exactly while it has fewer than twenty digits in all.
     const char* digitRun(const char* at, std::uint64_t& value) const
@@ -215,8 +209,6 @@ private:
     std::uint64_t base_ = 0;
     bool ended_ = false;  // nothing follows end_: the source is spent or a Ctrl-Z was met
     bool wordCut_ = false;
-    const char* takenStart_ = nullptr;
-    const char* takenEnd_ = nullptr;
     struct Quotient {
         std::uint64_t digits;
         std::size_t fractionDigits;  // none for no quotient kept yet
