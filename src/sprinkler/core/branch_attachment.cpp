@@ -96,8 +96,8 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> start
     // vector grown by doubling would leave the system the pages of every
     // smaller copy to fill.
     lines_.reserve(junctionNodes.size() + 2);
-    lines_.push_back({nullptr, nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
-    lines_.push_back({mainLine.data(), mainLine.get_allocator().arena().get(), MainLine, MainLine, 0, 0, 0});
+    lines_.push_back({nullptr, 0, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
+    lines_.push_back({mainLine.data(), arenaIndex(mainLine.get_allocator().arena().get()), MainLine, MainLine, 0, 0, 0});
     // Without branch lines no segment is a junction.
     if (!junctionNodes.empty()) addSegments(startNodes, MainLine);
 }
@@ -109,7 +109,7 @@ Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes
     Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
     // Branch lines come in pairs, one on either side of a cross main: room
     // for two spares a reallocation.
-    SegmentArena* const holder = lines_[junctionPlace.line].arena;
+    SegmentArena* const holder = arenas_[lines_[junctionPlace.line].arena];
     if (junction->Branches.empty()) junction->Branches.reserve(2, holder);
     const std::uint32_t branchIndex = narrowed(junction->Branches.size());
     junction->Branches.push_back(std::move(branch), holder);
@@ -125,11 +125,22 @@ Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes
     const LineRecord& parentJump = lines_[parent.jump];
     const bool equalSpans = parent.depth - parentJump.depth == parentJump.depth - lines_[parentJump.jump].depth;
     const LineId id = narrowed(lines_.size());
-    lines_.push_back({attached.data(), attached.get_allocator().arena().get(), junctionPlace.line,
-                      equalSpans ? parentJump.jump : junctionPlace.line, parent.depth + 1, junctionPlace.index,
-                      branchIndex});
+    const std::uint32_t arena = arenaIndex(attached.get_allocator().arena().get());
+    lines_.push_back({attached.data(), arena, junctionPlace.line, equalSpans ? parentJump.jump : junctionPlace.line,
+                      parent.depth + 1, junctionPlace.index, branchIndex});
     addSegments(startNodes, id);
     return junction;
+}
+
+// The last arena found is tried first: lines of one arena come in runs.
+std::uint32_t JunctionIndex::arenaIndex(SegmentArena* arena)
+{
+    if (!arenas_.empty() && arenas_.back() == arena) return narrowed(arenas_.size() - 1);
+    for (std::size_t i = 0; i < arenas_.size(); ++i) {
+        if (arenas_[i] == arena) return narrowed(i);
+    }
+    arenas_.push_back(arena);
+    return narrowed(arenas_.size() - 1);
 }
 
 void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)

@@ -69,7 +69,7 @@ private:
     // A line of the network and where it hangs.
     struct LineRecord {
         Tjd* segments;                // the line's segments keep their place in memory once attached
-        SegmentArena* arena;          // where they are, null for the free store
+        std::uint32_t arena;          // where they are: an index into arenas_
         LineId parent;                // the line holding the junction; the main line is its own parent
         LineId jump;                  // an ancestor line, for skipping up the tree
         std::uint32_t depth;          // 0 for the main line
@@ -109,7 +109,12 @@ private:
     std::uint32_t hash(std::int32_t startNode) const;
 
     std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
+    std::uint32_t arenaIndex(SegmentArena* arena);
+
     std::vector<LineRecord, LargeBufferAllocator<LineRecord>> lines_;
+    // The arenas of the lines, null for the free store: the lines of a
+    // network read from a file share one.
+    std::vector<SegmentArena*> arenas_;
     std::vector<Slot, LargeBufferAllocator<Slot>> slots_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
     // Eight bits per slot, set for the junction nodes.
