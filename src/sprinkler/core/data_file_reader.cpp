@@ -104,6 +104,7 @@ public:
         : scanner_(scanner),
           expectedSegments_(static_cast<std::size_t>(expectedBytes / 24)),
           mostSegments_(static_cast<std::size_t>(expectedBytes / 10)),
+          mostBranchLines_(static_cast<std::size_t>(expectedBytes / 11)),
           segments_(std::make_shared<SegmentArena>(expectedSegments_ * sizeof(Tjd)))
     {
         // Memory never written costs address space only.
@@ -125,7 +126,10 @@ public:
         // read gives; their junction nodes, known by then, are all the index
         // of start nodes has to hold.
         LargeBuffer<ReadBranch> branches;
-        LargeBuffer<std::int32_t> junctionNodes;
+        std::vector<std::int32_t> junctionNodes;
+        // A branch line takes at least eleven bytes, its first node and a
+        // segment: room for all from the start, written only as they come.
+        branches.reserve(mostBranchLines_);
         // A branch line borrows the arena: it ends in the Branches of a
         // segment of the same arena, or is dropped, while the main line keeps
         // the arena alive.
@@ -307,6 +311,7 @@ private:
     std::string_view lastWord_;  // the equivalent length just read, while the scanner still holds it
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the arena
     std::size_t mostSegments_;      // the file can hold, none taking fewer than ten bytes
+    std::size_t mostBranchLines_;   // the file can hold
     SegmentAllocator<Tjd> segments_;
     GatheredFigures gathered_;
     // The start nodes of all segments read, line after line in the order of
