@@ -48,16 +48,16 @@ template <class T>
 using LargeBuffer = std::vector<T, LargeBufferAllocator<T>>;
 
 // A segment's figures as the data file gives them: a line's are gathered in
-// room kept from line to line, under half a segment's size, and its segments
-// are then made in a line of their own exact size.
+// room kept from line to line, under a third of a segment's size, and its
+// segments are then made in a line of their own exact size. The start node
+// is the end node before, and the total length the sum of the two lengths,
+// formed again as the segment is made.
 struct SegmentData {
-    std::int32_t startNode;
     std::int32_t endNode;
     std::int32_t nominalDiameter;
     double sprinklerK;
     double pipeLength;
     double equivalentLength;
-    double totalLength;
 };
 
 // Room for the figures of one line, written only as far as a line goes. Most
@@ -170,38 +170,40 @@ private:
 
     Line line(int& startLine, const SegmentAllocator<Tjd>& memory)
     {
-        std::int32_t startNode = lineStartNode(startLine);
+        const std::int32_t firstStartNode = lineStartNode(startLine);
         std::size_t count = 0;
         while (!scanner_.atLineEnd()) {
             if (count == gathered_.capacity()) gathered_.enlarge(mostSegments_, count);
-            gathered_[count] = segment(startNode);
-            startNode = gathered_[count].endNode;
+            gathered_[count] = segment();
             ++count;
         }
         // Each segment is made from its figures in one go: made empty first
         // and then filled, a segment would be written twice.
         Line line(memory);
         line.reserve(count);
+        std::int32_t startNode = firstStartNode;
         for (std::size_t i = 0; i < count; ++i) {
             const SegmentData& data = gathered_[i];
-            line.emplace_back(data.startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
-                              data.equivalentLength, data.totalLength);
-            startNodes_.push_back(data.startNode);
+            line.emplace_back(startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
+                              data.equivalentLength, totalLength(data.pipeLength, data.equivalentLength));
+            startNodes_.push_back(startNode);
+            startNode = data.endNode;
         }
         return line;
     }
 
     // The five numbers of a segment, read in the order the file gives them.
-    SegmentData segment(std::int32_t startNode)
+    SegmentData segment()
     {
         SegmentData s;
-        s.startNode = startNode;
         using Then = DataFileScanner::Then;
         s.sprinklerK = segmentReal();
         s.nominalDiameter = segmentInteger(Then::NextNumber);
         s.pipeLength = segmentReal();
         s.equivalentLength = segmentReal(&lastWord_);
-        s.totalLength = totalLength(s.pipeLength, s.equivalentLength);
+        // Formed here for its range only: the reading stops at the
+        // equivalent length that takes the sum beyond it.
+        totalLength(s.pipeLength, s.equivalentLength);
         s.endNode = segmentInteger(Then::LineEndTest);
         return s;
     }
@@ -267,7 +269,8 @@ private:
     }
 
     // Two lengths each within range can add up beyond it: the equivalent
-    // length just read is where the reading stops then.
+    // length just read is where the reading stops then. Formed again for
+    // lengths already read, the sum is the same and within range.
     double totalLength(double pipeLength, double equivalentLength)
     {
         if (sumIsExactAsReal(pipeLength, equivalentLength)) [[likely]]
