@@ -453,7 +453,8 @@ void TestSprinkler::addsLengthsAsReals()
     const SprinklerNetwork network = read("10 160\r\n1 80 25 " + pipeLength + " " + equivalentLength + " 2\r\n");
     QCOMPARE(network.MainLine.size(), std::size_t{1});
     const Tjd& segment = network.MainLine[0];
-    const double expected = static_cast<double>(static_cast<numeric::Real>(segment.PipeLength) + segment.EquivalentLength);
+    const double expected =
+        static_cast<double>(static_cast<numeric::Real>(segment.PipeLength) + segment.EquivalentLength);
     QCOMPARE(std::bit_cast<std::uint64_t>(segment.TotalLength), std::bit_cast<std::uint64_t>(expected));
     if (QTest::currentDataTag() == QByteArrayLiteral("sum rounded twice"))
         QVERIFY(expected != segment.PipeLength + segment.EquivalentLength);

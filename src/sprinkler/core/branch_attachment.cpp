@@ -3,6 +3,7 @@
 #include "memory_advice.h"
 #include "network_walk.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <limits>
@@ -97,7 +98,8 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> start
     // smaller copy to fill.
     lines_.reserve(junctionNodes.size() + 2);
     lines_.push_back({nullptr, 0, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
-    lines_.push_back({mainLine.data(), arenaIndex(mainLine.get_allocator().arena().get()), MainLine, MainLine, 0, 0, 0});
+    const std::uint32_t mainArena = arenaIndex(mainLine.get_allocator().arena().get());
+    lines_.push_back({mainLine.data(), mainArena, MainLine, MainLine, 0, 0, 0});
     // Without branch lines no segment is a junction.
     if (!junctionNodes.empty()) addSegments(startNodes, MainLine);
 }
@@ -146,7 +148,7 @@ std::uint32_t JunctionIndex::arenaIndex(SegmentArena* arena)
 void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
     junctionBits_.assign(slotCount_ / 8, 0);
-    junctionBitShift_ = 32 - std::countr_zero(slotCount_ * 8);
+    junctionBitShift_ = std::max(32 - std::countr_zero(slotCount_ * 8), 0);
     for (const std::int32_t node : junctionNodes) {
         Slot& slot = slotFor(node);
         if (slot.first.line == NoLine) slot = {node, {NotYetReached, 0}};

@@ -43,9 +43,9 @@ Tjd* AttachBranch(Line& line, Line branch);
 // never be a junction, and most segments are such; the table then holds a
 // slot for each junction node instead of one for each segment, and eight bits
 // per slot, a table small enough to stay in the caches, turn away most of the
-// other start nodes before the table is searched. The start
-// nodes of a line are handed over beside its segments, as the reader gathered
-// them: the segments, long out of the caches by then, are not read again.
+// other start nodes before the table is searched. The start nodes of a line
+// are handed over beside its segments, as the reader gathered them: the
+// segments, long out of the caches by then, are not read again.
 //
 // Start nodes are found through a hash table whose hash function is drawn at
 // random for each index (simple tabulation hashing): no choice of node
@@ -107,10 +107,9 @@ private:
     LineId commonAncestor(LineId a, LineId b) const;
     Slot& slotFor(std::int32_t startNode);
     std::uint32_t hash(std::int32_t startNode) const;
-
-    std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
     std::uint32_t arenaIndex(SegmentArena* arena);
 
+    std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
     std::vector<LineRecord, LargeBufferAllocator<LineRecord>> lines_;
     // The arenas of the lines, null for the free store: the lines of a
     // network read from a file share one.

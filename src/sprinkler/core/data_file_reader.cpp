@@ -23,27 +23,6 @@ namespace sprinkler {
 
 namespace {
 
-// The data file, as the reader takes it:
-//
-//   file       = header-line main-line { branch-line }
-//   header-line = real real { any character } line-break
-//   main-line  = line
-//   branch-line = line
-//   line       = integer { segment }                      one segment after another
-//                                                         until a line end
-//   segment    = real integer real real integer           K, DN, pipe length,
-//                                                         equivalent length, end node
-//
-// Words are separated by blanks (codes 0 to 32 but 26), line breaks included,
-// so that a segment may run on across a line break. A line ends only where
-// the reader tests for it, directly after the first node number of a line and
-// after every end node: the test succeeds on a line break or the end of the
-// file, and on blanks that run to the end of the file; any other blank means
-// that another segment follows. Before every branch line the reader tests for
-// the end of the file, on the very next character. Where only blanks are left,
-// a header number or a first node number reads as 0; inside a segment that is
-// a read failure. Every word that does not convert is one too: the reader
-// stops there.
 template <class T>
 using LargeBuffer = std::vector<T, LargeBufferAllocator<T>>;
 
@@ -81,7 +60,8 @@ public:
     {
         if (capacity_ > (static_cast<std::size_t>(-1) / sizeof(SegmentData)) / 2) throw std::bad_alloc();
         const std::size_t doubled = 2 * capacity_;
-        const std::size_t capacity = doubled * sizeof(SegmentData) < SmallRoom ? doubled : std::max(mostSegments, doubled);
+        const std::size_t capacity =
+            doubled * sizeof(SegmentData) < SmallRoom ? doubled : std::max(mostSegments, doubled);
         auto* const larger = static_cast<SegmentData*>(allocateLargeBuffer(capacity * sizeof(SegmentData)));
         std::copy_n(data_, kept, larger);
         freeLargeBuffer(data_, capacity_ * sizeof(SegmentData));
@@ -98,6 +78,27 @@ private:
     std::size_t capacity_ = FirstRoom;
 };
 
+// The data file, as the reader takes it:
+//
+//   file       = header-line main-line { branch-line }
+//   header-line = real real { any character } line-break
+//   main-line  = line
+//   branch-line = line
+//   line       = integer { segment }                      one segment after another
+//                                                         until a line end
+//   segment    = real integer real real integer           K, DN, pipe length,
+//                                                         equivalent length, end node
+//
+// Words are separated by blanks (codes 0 to 32 but 26), line breaks included,
+// so that a segment may run on across a line break. A line ends only where
+// the reader tests for it, directly after the first node number of a line and
+// after every end node: the test succeeds on a line break or the end of the
+// file, and on blanks that run to the end of the file; any other blank means
+// that another segment follows. Before every branch line the reader tests for
+// the end of the file, on the very next character. Where only blanks are left,
+// a header number or a first node number reads as 0; inside a segment that is
+// a read failure. Every word that does not convert is one too: the reader
+// stops there.
 class NetworkReader {
 public:
     NetworkReader(DataFileScanner& scanner, std::uint64_t expectedBytes)
@@ -226,11 +227,9 @@ private:
         return converted(parseDataFileInteger(word), word, DataFileReadError::Kind::NotAnInteger);
     }
 
-    // Inside a segment the end of the file is a failure: a file cut short
-    // would otherwise give a segment of zeros.
-    // Plain numbers are taken inline in one pass; any other word is read
-    // apart, out of the way of the common path.
-    // `word`, where given, takes the word read. A segment's reals are
+    // The numbers of a segment. Plain numbers are taken inline in one pass;
+    // any other word is read apart, out of the way of the common path.
+    // `word`, where given, takes the word of the real. A segment's reals are
     // followed by further numbers of it.
     [[gnu::always_inline]] double segmentReal(std::string_view* word = nullptr)
     {
@@ -260,6 +259,8 @@ private:
         return converted(parseDataFileInteger(word), word, DataFileReadError::Kind::NotAnInteger);
     }
 
+    // Inside a segment the end of the file is a failure: a file cut short
+    // would otherwise give a segment of zeros.
     std::string_view segmentWord()
     {
         const std::string_view word = scanner_.nextWord();

@@ -86,8 +86,8 @@ public:
     // The next word taken as a number, in one pass over its characters,
     // where it is written plainly and ends inside the text at hand: an
     // integer of an optional minus sign and one to nine digits; a real of an
-    // optional minus sign and one to fifteen digits, a decimal point among or
-    // after them allowed. Such a word always converts, to the value that
+    // optional minus sign and one to fifteen digits, with or without a
+    // decimal point before, among or after them. Such a word always converts, to the value that
     // parseDataFileInteger or parseDataFileReal gives it. Any other word is
     // left where it stands, for nextWord, and false returned.
     //
