@@ -106,7 +106,7 @@ JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> start
 
 Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes)
 {
-    const Place junctionPlace = slotFor(branch.back().EndNode).first;
+    const Place junctionPlace = firstPlaces_[slotFor(branch.back().EndNode).first];
     if (junctionPlace.line == NoLine || junctionPlace.line == NotYetReached) return nullptr;
     Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
     // Branch lines come in pairs, one on either side of a cross main: room
@@ -147,11 +147,16 @@ std::uint32_t JunctionIndex::arenaIndex(SegmentArena* arena)
 
 void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
+    firstPlaces_.reserve(junctionNodes.size() + 1);
+    firstPlaces_.push_back({NoLine, 0});
     junctionBits_.assign(slotCount_ / 8, 0);
     junctionBitShift_ = std::max(32 - std::countr_zero(slotCount_ * 8), 0);
     for (const std::int32_t node : junctionNodes) {
         Slot& slot = slotFor(node);
-        if (slot.first.line == NoLine) slot = {node, {NotYetReached, 0}};
+        if (slot.first == 0) {
+            slot = {node, narrowed(firstPlaces_.size())};
+            firstPlaces_.push_back({NotYetReached, 0});
+        }
         const std::uint32_t bit = junctionBit(node);
         junctionBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
@@ -177,9 +182,10 @@ std::uint32_t JunctionIndex::junctionBit(std::int32_t node) const
 // A start node that is no junction node has no slot and is passed over.
 void JunctionIndex::add(std::int32_t startNode, Place place)
 {
-    Slot& slot = slotFor(startNode);
-    if (slot.first.line == NoLine) return;
-    if (slot.first.line == NotYetReached || precedes(place, slot.first)) slot.first = place;
+    const Slot& slot = slotFor(startNode);
+    if (slot.first == 0) return;
+    Place& first = firstPlaces_[slot.first];
+    if (first.line == NotYetReached || precedes(place, first)) first = place;
 }
 
 // Compares the two places where their paths from the main line part: in
@@ -246,7 +252,7 @@ JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
 {
     const std::size_t mask = slotCount_ - 1;
     std::size_t i = hash(startNode) & mask;
-    while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
+    while (slots_[i].first != 0 && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
 }
 

@@ -83,19 +83,19 @@ private:
         std::uint32_t index;
     };
 
-    // Lines are numbered from 1, so that a slot of zero bytes is empty and a
-    // table taken from the system zeroed is ready as it comes. A junction
-    // node that no segment attached so far starts at has a slot of line
+    // Lines are numbered from 1; line 0 stands for none. A junction node
+    // that no segment attached so far starts at has the first place of line
     // NotYetReached.
     static constexpr LineId NoLine = 0;
     static constexpr LineId MainLine = 1;
     static constexpr LineId NotYetReached = std::numeric_limits<LineId>::max();
 
+    // A junction node and the number of its first place, from 1, so that a
+    // slot of zero bytes is empty. Eight bytes a slot: the table of a
+    // million-segment network fills one huge page.
     struct Slot {
         std::int32_t startNode;
-        // The first segment of the junction node in search order; line NoLine
-        // for an empty slot.
-        Place first;
+        std::uint32_t first;
     };
 
     void addJunctionNodes(std::span<const std::int32_t> junctionNodes);
@@ -115,6 +115,9 @@ private:
     // network read from a file share one.
     std::vector<SegmentArena*> arenas_;
     std::vector<Slot, LargeBufferAllocator<Slot>> slots_;
+    // For each junction node, the first segment starting at it in search
+    // order; firstPlaces_[0] stands for no junction node.
+    std::vector<Place, LargeBufferAllocator<Place>> firstPlaces_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
     // Eight bits per slot, set for the junction nodes.
     std::vector<std::uint64_t> junctionBits_;
