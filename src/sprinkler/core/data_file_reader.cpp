@@ -105,7 +105,7 @@ public:
         : scanner_(scanner),
           expectedSegments_(static_cast<std::size_t>(expectedBytes / 24)),
           mostSegments_(static_cast<std::size_t>(expectedBytes / 10)),
-          mostBranchLines_(static_cast<std::size_t>(expectedBytes / 11)),
+          expectedBranchLines_(static_cast<std::size_t>(expectedBytes / 48)),
           segments_(std::make_shared<SegmentArena>(expectedSegments_ * sizeof(Tjd)))
     {
         // Memory never written costs address space only.
@@ -128,9 +128,10 @@ public:
         // of start nodes has to hold.
         LargeBuffer<ReadBranch> branches;
         std::vector<std::int32_t> junctionNodes;
-        // A branch line takes at least eleven bytes, its first node and a
-        // segment: room for all from the start, written only as they come.
-        branches.reserve(mostBranchLines_);
+        // Room from the start for three times the branch lines of a layout
+        // of the usual kind, some 160 bytes each, written only as they come;
+        // a file of shorter ones grows it by doubling.
+        branches.reserve(expectedBranchLines_);
         // A branch line borrows the arena: it ends in the Branches of a
         // segment of the same arena, or is dropped, while the main line keeps
         // the arena alive.
@@ -315,7 +316,7 @@ private:
     std::string_view lastWord_;  // the equivalent length just read, while the scanner still holds it
     std::size_t expectedSegments_;  // a guess from the file size, for sizing the arena
     std::size_t mostSegments_;      // the file can hold, none taking fewer than ten bytes
-    std::size_t mostBranchLines_;   // the file can hold
+    std::size_t expectedBranchLines_;  // many more than a file of the usual kind holds
     SegmentAllocator<Tjd> segments_;
     GatheredFigures gathered_;
     // The start nodes of all segments read, line after line in the order of
