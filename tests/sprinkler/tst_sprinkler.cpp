@@ -13,6 +13,7 @@
 #include "numeric/checked_math.h"
 #include "numeric/faults.h"
 #include "numeric/number_text.h"
+#include "numeric/real.h"
 #include "supply/pipe_catalogue.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <bit>
 #include <climits>
 #include <limits>
 #include <cmath>
@@ -194,6 +196,9 @@ private slots:
     void readsSegmentFields();
     void convertsWords_data();
     void convertsWords();
+    void readsNumbersAsTheirWordsConvert();
+    void addsLengthsAsReals_data();
+    void addsLengthsAsReals();
     void reportsReadFailures_data();
     void reportsReadFailures();
     void attachesBranchLines_data();
@@ -390,6 +395,72 @@ void TestSprinkler::convertsWords()
         QCOMPARE(integer.has_value(), converts);
         if (converts) QCOMPARE(static_cast<double>(*integer), value);
     }
+}
+
+// Every number of a segment, whether the scanner converts it as it passes
+// over it or takes its word apart, reads as its word converts: plain forms
+// beside their limits, and digits that come back with other decimal places.
+void TestSprinkler::readsNumbersAsTheirWordsConvert()
+{
+    const std::vector<std::string> reals{"0", "-0", "3", "3.5", "-3.5", "0.5", ".5", "5.", "-.5", "007.250",
+                                         "1.20", "12.0", "120", "0.35", "35", "3.5", "123456789012345",
+                                         "12345678901234.5", "-0.00000000000001", "1234567890123456",
+                                         "0.000000000000001", "+2.5", "2.5e0", "25E-1"};
+    const std::vector<std::string> integers{"0", "-0", "-7", "25", "123456789", "-123456789", "1234567890",
+                                            "2147483647", "-2147483648", "+5", "0000000001", "-000000012"};
+    QByteArray file = "10 160\r\n1";
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+        const std::string& real = reals[i];
+        const std::string& integer = integers[i % integers.size()];
+        const std::string& endNode = integers[(i + 5) % integers.size()];
+        file += QByteArray::fromStdString(" " + real + " " + integer + " " + real + " " + real + " " + endNode);
+    }
+    file += "\r\n";
+    const SprinklerNetwork network = read(file);
+    QCOMPARE(network.MainLine.size(), reals.size());
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    for (std::size_t i = 0; i < reals.size(); ++i) {
+        const Tjd& segment = network.MainLine[i];
+        const double real = *parseDataFileReal(reals[i]);
+        QCOMPARE(bits(segment.SprinklerK), bits(real));
+        QCOMPARE(bits(segment.PipeLength), bits(real));
+        QCOMPARE(bits(segment.EquivalentLength), bits(real));
+        QCOMPARE(segment.NominalDiameter, *parseDataFileInteger(integers[i % integers.size()]));
+        QCOMPARE(segment.EndNode, *parseDataFileInteger(integers[(i + 5) % integers.size()]));
+    }
+}
+
+void TestSprinkler::addsLengthsAsReals_data()
+{
+    QTest::addColumn<QByteArray>("pipeLength");
+    QTest::addColumn<QByteArray>("equivalentLength");
+
+    QTest::newRow("common lengths") << QByteArray("3.5") << QByteArray("1.2");
+    QTest::newRow("no equivalent length") << QByteArray("7") << QByteArray("0");
+    QTest::newRow("zeros of either sign") << QByteArray("-0") << QByteArray("0");
+    QTest::newRow("negative zeros") << QByteArray("-0") << QByteArray("-0");
+    QTest::newRow("lengths of opposite signs") << QByteArray("-2.75") << QByteArray("1e-3");
+    // The exact sum lies just above the midpoint of two doubles; rounded to
+    // 64 bits first it lies on the midpoint, and then rounds to the even one.
+    QTest::newRow("sum rounded twice") << QByteArray("1") << QByteArray("1.1102230246251568e-16");
+    QTest::newRow("just below 2^1022") << QByteArray("4.4e307") << QByteArray("4.4e307");
+    QTest::newRow("beyond 2^1022") << QByteArray("8e307") << QByteArray("8e307");
+    QTest::newRow("tiny beside large") << QByteArray("1e300") << QByteArray("4.9e-324");
+}
+
+// The total length is the sum formed as a Real, rounded to a double.
+void TestSprinkler::addsLengthsAsReals()
+{
+    QFETCH(QByteArray, pipeLength);
+    QFETCH(QByteArray, equivalentLength);
+    const SprinklerNetwork network = read("10 160\r\n1 80 25 " + pipeLength + " " + equivalentLength + " 2\r\n");
+    QCOMPARE(network.MainLine.size(), std::size_t{1});
+    const Tjd& segment = network.MainLine[0];
+    const double expected =
+        static_cast<double>(static_cast<numeric::Real>(segment.PipeLength) + segment.EquivalentLength);
+    QCOMPARE(std::bit_cast<std::uint64_t>(segment.TotalLength), std::bit_cast<std::uint64_t>(expected));
+    if (QTest::currentDataTag() == QByteArrayLiteral("sum rounded twice"))
+        QVERIFY(expected != segment.PipeLength + segment.EquivalentLength);
 }
 
 void TestSprinkler::reportsReadFailures_data()

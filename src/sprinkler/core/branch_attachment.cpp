@@ -3,12 +3,12 @@
 #include "memory_advice.h"
 #include "network_walk.h"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <random>
-#include <type_traits>
 #include <utility>
 
 namespace sprinkler {
@@ -83,26 +83,35 @@ std::uint32_t narrowed(std::size_t value)
 
 }  // namespace
 
-JunctionIndex::JunctionIndex(Line& mainLine, std::size_t expectedSegments)
+JunctionIndex::JunctionIndex(Line& mainLine, std::span<const std::int32_t> startNodes,
+                             std::span<const std::int32_t> junctionNodes)
 {
     std::uint64_t state = randomSeed();
     for (auto& table : tabulation_) {
         for (std::uint32_t& entry : table) entry = static_cast<std::uint32_t>(splitMix64(state) >> 32);
     }
-    allocate(tableSizeFor(expectedSegments));
-    lines_.push_back({nullptr, nullptr, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
-    lines_.push_back({mainLine.data(), mainLine.get_allocator().arena().get(), MainLine, MainLine, 0, 0, 0});
-    addSegments(mainLine, MainLine);
+    slotCount_ = tableSizeFor(junctionNodes.size());
+    slots_.assign(slotCount_, Slot{});
+    addJunctionNodes(junctionNodes);
+    // A record for every branch line that may be attached, made once: a
+    // vector grown by doubling would leave the system the pages of every
+    // smaller copy to fill.
+    lines_.reserve(junctionNodes.size() + 2);
+    lines_.push_back({nullptr, 0, NoLine, NoLine, 0, 0, 0});  // stands for no line, never reached
+    const std::uint32_t mainArena = arenaIndex(mainLine.get_allocator().arena().get());
+    lines_.push_back({mainLine.data(), mainArena, MainLine, MainLine, 0, 0, 0});
+    // Without branch lines no segment is a junction.
+    if (!junctionNodes.empty()) addSegments(startNodes, MainLine);
 }
 
-Tjd* JunctionIndex::attach(Line branch)
+Tjd* JunctionIndex::attach(Line branch, std::span<const std::int32_t> startNodes)
 {
-    const Place junctionPlace = slotFor(branch.back().EndNode).first;
-    if (junctionPlace.line == NoLine) return nullptr;
+    const Place junctionPlace = firstPlaces_[slotFor(branch.back().EndNode).first];
+    if (junctionPlace.line == NoLine || junctionPlace.line == NotYetReached) return nullptr;
     Tjd* junction = lines_[junctionPlace.line].segments + junctionPlace.index;
     // Branch lines come in pairs, one on either side of a cross main: room
     // for two spares a reallocation.
-    SegmentArena* const holder = lines_[junctionPlace.line].arena;
+    SegmentArena* const holder = arenas_[lines_[junctionPlace.line].arena];
     if (junction->Branches.empty()) junction->Branches.reserve(2, holder);
     const std::uint32_t branchIndex = narrowed(junction->Branches.size());
     junction->Branches.push_back(std::move(branch), holder);
@@ -118,36 +127,65 @@ Tjd* JunctionIndex::attach(Line branch)
     const LineRecord& parentJump = lines_[parent.jump];
     const bool equalSpans = parent.depth - parentJump.depth == parentJump.depth - lines_[parentJump.jump].depth;
     const LineId id = narrowed(lines_.size());
-    lines_.push_back({attached.data(), attached.get_allocator().arena().get(), junctionPlace.line,
-                      equalSpans ? parentJump.jump : junctionPlace.line, parent.depth + 1, junctionPlace.index,
-                      branchIndex});
-    addSegments(attached, id);
+    const std::uint32_t arena = arenaIndex(attached.get_allocator().arena().get());
+    lines_.push_back({attached.data(), arena, junctionPlace.line, equalSpans ? parentJump.jump : junctionPlace.line,
+                      parent.depth + 1, junctionPlace.index, branchIndex});
+    addSegments(startNodes, id);
     return junction;
 }
 
-void JunctionIndex::prefetch(const Line& branch) const
+// The last arena found is tried first: lines of one arena come in runs.
+std::uint32_t JunctionIndex::arenaIndex(SegmentArena* arena)
 {
-    const std::size_t mask = slotCount_ - 1;
-    __builtin_prefetch(&slots_[hash(branch.back().EndNode) & mask]);
-    for (const Tjd& segment : branch) __builtin_prefetch(&slots_[hash(segment.StartNode) & mask], 1);
+    if (!arenas_.empty() && arenas_.back() == arena) return narrowed(arenas_.size() - 1);
+    for (std::size_t i = 0; i < arenas_.size(); ++i) {
+        if (arenas_[i] == arena) return narrowed(i);
+    }
+    arenas_.push_back(arena);
+    return narrowed(arenas_.size() - 1);
 }
 
-void JunctionIndex::addSegments(const Line& line, LineId id)
+void JunctionIndex::addJunctionNodes(std::span<const std::int32_t> junctionNodes)
 {
-    const std::uint32_t count = narrowed(line.size());
-    for (std::uint32_t i = 0; i < count; ++i) add(line[i].StartNode, {id, i});
+    firstPlaces_.reserve(junctionNodes.size() + 1);
+    firstPlaces_.push_back({NoLine, 0});
+    junctionBits_.assign(slotCount_ / 8, 0);
+    junctionBitShift_ = std::max(32 - std::countr_zero(slotCount_ * 8), 0);
+    for (const std::int32_t node : junctionNodes) {
+        Slot& slot = slotFor(node);
+        if (slot.first == 0) {
+            slot = {node, narrowed(firstPlaces_.size())};
+            firstPlaces_.push_back({NotYetReached, 0});
+        }
+        const std::uint32_t bit = junctionBit(node);
+        junctionBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
 }
 
+void JunctionIndex::addSegments(std::span<const std::int32_t> startNodes, LineId id)
+{
+    const std::uint32_t count = narrowed(startNodes.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t bit = junctionBit(startNodes[i]);
+        if ((junctionBits_[bit / 64] >> (bit % 64)) & 1) add(startNodes[i], {id, i});
+    }
+}
+
+// Fibonacci hashing: a run of consecutive numbers spreads evenly over the
+// bits. Numbers chosen to share bits only let more of them through to the
+// table, whose search stays short whatever the numbers.
+std::uint32_t JunctionIndex::junctionBit(std::int32_t node) const
+{
+    return (static_cast<std::uint32_t>(node) * 0x9E3779B9u) >> junctionBitShift_;
+}
+
+// A start node that is no junction node has no slot and is passed over.
 void JunctionIndex::add(std::int32_t startNode, Place place)
 {
-    if (2 * (used_ + 1) > slotCount_) grow();
-    Slot& slot = slotFor(startNode);
-    if (slot.first.line == NoLine) {
-        slot = {startNode, place};
-        ++used_;
-    } else if (precedes(place, slot.first)) {
-        slot.first = place;
-    }
+    const Slot& slot = slotFor(startNode);
+    if (slot.first == 0) return;
+    Place& first = firstPlaces_[slot.first];
+    if (first.line == NotYetReached || precedes(place, first)) first = place;
 }
 
 // Compares the two places where their paths from the main line part: in
@@ -214,34 +252,8 @@ JunctionIndex::Slot& JunctionIndex::slotFor(std::int32_t startNode)
 {
     const std::size_t mask = slotCount_ - 1;
     std::size_t i = hash(startNode) & mask;
-    while (slots_[i].first.line != NoLine && slots_[i].startNode != startNode) i = (i + 1) & mask;
+    while (slots_[i].first != 0 && slots_[i].startNode != startNode) i = (i + 1) & mask;
     return slots_[i];
-}
-
-void JunctionIndex::FreeSlots::operator()(Slot* slots) const noexcept
-{
-    std::free(slots);
-}
-
-void JunctionIndex::allocate(std::size_t size)
-{
-    // Zeroed by the system as its pages are first touched, not written here
-    // beforehand; advised before that.
-    static_assert(std::is_trivially_copyable_v<Slot> && std::is_trivially_destructible_v<Slot>);
-    slots_.reset(static_cast<Slot*>(std::calloc(size, sizeof(Slot))));
-    if (!slots_) throw std::bad_alloc();
-    slotCount_ = size;
-    adviseHugePages(slots_.get(), size * sizeof(Slot));
-}
-
-void JunctionIndex::grow()
-{
-    const std::unique_ptr<Slot[], FreeSlots> old = std::move(slots_);
-    const std::size_t oldCount = slotCount_;
-    allocate(oldCount * 2);
-    for (std::size_t i = 0; i < oldCount; ++i) {
-        if (old[i].first.line != NoLine) slotFor(old[i].startNode) = old[i];
-    }
 }
 
 }  // namespace sprinkler

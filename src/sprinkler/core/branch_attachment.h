@@ -1,11 +1,14 @@
 #pragma once
 
+#include "memory_advice.h"
 #include "network_model.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace sprinkler {
@@ -34,19 +37,31 @@ Tjd* AttachBranch(Line& line, Line branch);
 // through a jump pointer per line in a number of steps logarithmic in the
 // depth of the network.
 //
+// Only the start nodes that some branch line is to join are kept: the
+// junction nodes, known once the whole file is read, all of them entered
+// before any segment. A segment whose start node no branch line names can
+// never be a junction, and most segments are such; the table then holds a
+// slot for each junction node instead of one for each segment, and eight bits
+// per slot, a table small enough to stay in the caches, turn away most of the
+// other start nodes before the table is searched. The start nodes of a line
+// are handed over beside its segments, as the reader gathered them: the
+// segments, long out of the caches by then, are not read again.
+//
 // Start nodes are found through a hash table whose hash function is drawn at
 // random for each index (simple tabulation hashing): no choice of node
 // numbers can make the lookups slow.
 class JunctionIndex {
 public:
-    // `expectedSegments` sizes the table; it grows beyond that as needed.
-    JunctionIndex(Line& mainLine, std::size_t expectedSegments);
+    // `junctionNodes`: the junction nodes of every branch line that is to be
+    // attached, repeats allowed. `startNodes`, here and below: the start nodes
+    // of the line's segments, in their order.
+    JunctionIndex(Line& mainLine, std::span<const std::int32_t> startNodes,
+                  std::span<const std::int32_t> junctionNodes);
 
     // The segment the branch line now hangs on, or null when its junction
-    // node matched no segment: the branch line is then discarded.
-    Tjd* attach(Line branch);
-    // Starts fetching the slots that attaching this branch line will use.
-    void prefetch(const Line& branch) const;
+    // node matched no segment: the branch line is then discarded. Its
+    // junction node is one of those the index was made with.
+    Tjd* attach(Line branch, std::span<const std::int32_t> startNodes);
 
 private:
     using LineId = std::uint32_t;
@@ -54,7 +69,7 @@ private:
     // A line of the network and where it hangs.
     struct LineRecord {
         Tjd* segments;                // the line's segments keep their place in memory once attached
-        SegmentArena* arena;          // where they are, null for the free store
+        std::uint32_t arena;          // where they are: an index into arenas_
         LineId parent;                // the line holding the junction; the main line is its own parent
         LineId jump;                  // an ancestor line, for skipping up the tree
         std::uint32_t depth;          // 0 for the main line
@@ -68,35 +83,45 @@ private:
         std::uint32_t index;
     };
 
-    // Lines are numbered from 1, so that a slot of zero bytes is empty and a
-    // table taken from the system zeroed is ready as it comes.
+    // Lines are numbered from 1; line 0 stands for none. A junction node
+    // that no segment attached so far starts at has the first place of line
+    // NotYetReached.
     static constexpr LineId NoLine = 0;
     static constexpr LineId MainLine = 1;
+    static constexpr LineId NotYetReached = std::numeric_limits<LineId>::max();
 
+    // A junction node and the number of its first place, from 1, so that a
+    // slot of zero bytes is empty. Eight bytes a slot: the table of a
+    // million-segment network fills one huge page.
     struct Slot {
         std::int32_t startNode;
-        Place first;  // the first segment of the start node in search order; line NoLine for an empty slot
+        std::uint32_t first;
     };
 
-    struct FreeSlots {
-        void operator()(Slot* slots) const noexcept;
-    };
-
-    void addSegments(const Line& line, LineId id);
+    void addJunctionNodes(std::span<const std::int32_t> junctionNodes);
+    void addSegments(std::span<const std::int32_t> startNodes, LineId id);
+    std::uint32_t junctionBit(std::int32_t node) const;
     void add(std::int32_t startNode, Place place);
     bool precedes(Place a, Place b) const;
     LineId ancestorAtDepth(LineId line, std::uint32_t depth) const;
     LineId commonAncestor(LineId a, LineId b) const;
     Slot& slotFor(std::int32_t startNode);
     std::uint32_t hash(std::int32_t startNode) const;
-    void allocate(std::size_t size);
-    void grow();
+    std::uint32_t arenaIndex(SegmentArena* arena);
 
     std::array<std::array<std::uint32_t, 256>, 4> tabulation_;
-    std::vector<LineRecord> lines_;
-    std::unique_ptr<Slot[], FreeSlots> slots_;
+    std::vector<LineRecord, LargeBufferAllocator<LineRecord>> lines_;
+    // The arenas of the lines, null for the free store: the lines of a
+    // network read from a file share one.
+    std::vector<SegmentArena*> arenas_;
+    std::vector<Slot, LargeBufferAllocator<Slot>> slots_;
+    // For each junction node, the first segment starting at it in search
+    // order; firstPlaces_[0] stands for no junction node.
+    std::vector<Place, LargeBufferAllocator<Place>> firstPlaces_;
     std::size_t slotCount_ = 0;  // a power of two, at most half used
-    std::size_t used_ = 0;
+    // Eight bits per slot, set for the junction nodes.
+    std::vector<std::uint64_t> junctionBits_;
+    int junctionBitShift_ = 0;
 };
 
 }  // namespace sprinkler

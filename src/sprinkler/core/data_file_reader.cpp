@@ -8,17 +8,75 @@
 #include "numeric/real.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
-#include <iterator>
 #include <limits>
-#include <vector>
+#include <new>
 #include <optional>
+#include <span>
 #include <system_error>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace sprinkler {
 
 namespace {
+
+template <class T>
+using LargeBuffer = std::vector<T, LargeBufferAllocator<T>>;
+
+// A segment's figures as the data file gives them: a line's are gathered in
+// room kept from line to line, under a third of a segment's size, and its
+// segments are then made in a line of their own exact size. The start node
+// is the end node before, and the total length the sum of the two lengths,
+// formed again as the segment is made.
+struct SegmentData {
+    std::int32_t endNode;
+    std::int32_t nominalDiameter;
+    double sprinklerK;
+    double pipeLength;
+    double equivalentLength;
+};
+
+// Room for the figures of one line, written only as far as a line goes. Most
+// lines are short and fit in the first room, of ordinary pages, which grows
+// by doubling up to the size of a huge page. A longer line moves once more,
+// into room for as many segments as the file can hold, in huge pages; only
+// an input of unknown size grows by doubling beyond that.
+class GatheredFigures {
+public:
+    GatheredFigures() : data_(static_cast<SegmentData*>(allocateLargeBuffer(FirstRoom * sizeof(SegmentData)))) {}
+    ~GatheredFigures() { freeLargeBuffer(data_, capacity_ * sizeof(SegmentData)); }
+    GatheredFigures(const GatheredFigures&) = delete;
+    GatheredFigures& operator=(const GatheredFigures&) = delete;
+
+    std::size_t capacity() const { return capacity_; }
+    SegmentData& operator[](std::size_t index) { return data_[index]; }
+
+    // Room for twice as many figures as now, or at least `mostSegments` once
+    // that takes huge pages; the first `kept` figures are kept.
+    void enlarge(std::size_t mostSegments, std::size_t kept)
+    {
+        if (capacity_ > (static_cast<std::size_t>(-1) / sizeof(SegmentData)) / 2) throw std::bad_alloc();
+        const std::size_t doubled = 2 * capacity_;
+        const std::size_t capacity =
+            doubled * sizeof(SegmentData) < SmallRoom ? doubled : std::max(mostSegments, doubled);
+        auto* const larger = static_cast<SegmentData*>(allocateLargeBuffer(capacity * sizeof(SegmentData)));
+        std::copy_n(data_, kept, larger);
+        freeLargeBuffer(data_, capacity_ * sizeof(SegmentData));
+        data_ = larger;
+        capacity_ = capacity;
+    }
+
+private:
+    static constexpr std::size_t FirstRoom = 4096;
+    static constexpr std::size_t SmallRoom = std::size_t{2} << 20;  // bytes, of ordinary pages
+    static_assert(std::is_trivially_copyable_v<SegmentData>);
+
+    SegmentData* data_;
+    std::size_t capacity_ = FirstRoom;
+};
 
 // The data file, as the reader takes it:
 //
@@ -46,13 +104,12 @@ public:
     NetworkReader(DataFileScanner& scanner, std::uint64_t expectedBytes)
         : scanner_(scanner),
           expectedSegments_(static_cast<std::size_t>(expectedBytes / 24)),
+          mostSegments_(static_cast<std::size_t>(expectedBytes / 10)),
+          expectedBranchLines_(static_cast<std::size_t>(expectedBytes / 48)),
           segments_(std::make_shared<SegmentArena>(expectedSegments_ * sizeof(Tjd)))
     {
-        // Room for a long main line from the start; memory never written
-        // costs address space only.
-        constexpr std::size_t firstRoom = std::size_t{1} << 19;
-        gathered_.reserve(std::min(expectedSegments_, firstRoom));
-        adviseHugePages(gathered_.data(), gathered_.capacity() * sizeof(SegmentData));
+        // Memory never written costs address space only.
+        startNodes_.reserve(mostSegments_);
     }
 
     SprinklerNetwork read()
@@ -62,20 +119,40 @@ public:
         network.OperatingArea = headerReal();
         scanner_.skipRestOfLine();
         int startLine = 0;
-        network.MainLine = line(startLine);
-        JunctionIndex junctions(network.MainLine, expectedSegments_);
-        // A branch line is attached once the next one has been read: the
-        // slots of the index it needs, far apart in a table larger than the
-        // caches, are fetched meanwhile.
-        std::optional<ReadBranch> waiting;
+        network.MainLine = line(startLine, segments_);
+        // The branch lines are all read before the first is attached. A
+        // branch line joins only lines that stand before it in the file, and
+        // a read failure ends the whole reading, so attaching them in the
+        // order read gives the network that attaching each as soon as it is
+        // read gives; their junction nodes, known by then, are all the index
+        // of start nodes has to hold.
+        LargeBuffer<ReadBranch> branches;
+        std::vector<std::int32_t> junctionNodes;
+        // Room from the start for three times the branch lines of a layout
+        // of the usual kind, some 160 bytes each, written only as they come;
+        // a file of shorter ones grows it by doubling.
+        branches.reserve(expectedBranchLines_);
+        // A branch line borrows the arena: it ends in the Branches of a
+        // segment of the same arena, or is dropped, while the main line keeps
+        // the arena alive.
+        const SegmentAllocator<Tjd> borrowed = SegmentAllocator<Tjd>::borrowing(*segments_.arena());
         while (!scanner_.atEndOfFile()) {
-            Line branch = line(startLine);
+            Line branch = line(startLine, borrowed);
             if (branch.empty()) continue;
-            junctions.prefetch(branch);
-            if (waiting) attach(std::move(*waiting), junctions, network);
-            waiting = ReadBranch{std::move(branch), startLine};
+            junctionNodes.push_back(branch.back().EndNode);
+            branches.push_back({std::move(branch), startLine});
         }
-        if (waiting) attach(std::move(*waiting), junctions, network);
+        std::span<const std::int32_t> startNodes(startNodes_);
+        const auto take = [&startNodes](std::size_t count) {
+            const std::span<const std::int32_t> taken = startNodes.first(count);
+            startNodes = startNodes.subspan(count);
+            return taken;
+        };
+        JunctionIndex junctions(network.MainLine, take(network.MainLine.size()), junctionNodes);
+        for (ReadBranch& branch : branches) {
+            const std::span<const std::int32_t> branchStartNodes = take(branch.line.size());
+            attach(std::move(branch), branchStartNodes, junctions, network);
+        }
         return network;
     }
 
@@ -85,68 +162,51 @@ private:
         int startLine;
     };
 
-    static void attach(ReadBranch branch, JunctionIndex& junctions, SprinklerNetwork& network)
+    static void attach(ReadBranch branch, std::span<const std::int32_t> startNodes, JunctionIndex& junctions,
+                       SprinklerNetwork& network)
     {
         const std::int32_t junctionNode = branch.line.back().EndNode;
-        if (!junctions.attach(std::move(branch.line)))
+        if (!junctions.attach(std::move(branch.line), startNodes))
             network.UnattachedBranches.push_back({branch.startLine, junctionNode});
     }
 
-    // A segment's figures as the data file gives them: a line's are gathered
-    // in a vector kept from line to line, under half a segment's size, and its
-    // segments are then made in a line of their own exact size.
-    struct SegmentData {
-        std::int32_t startNode;
-        std::int32_t endNode;
-        std::int32_t nominalDiameter;
-        double sprinklerK;
-        double pipeLength;
-        double equivalentLength;
-        double totalLength;
-    };
-
-    Line line(int& startLine)
+    Line line(int& startLine, const SegmentAllocator<Tjd>& memory)
     {
-        std::int32_t startNode = lineStartNode(startLine);
-        gathered_.clear();
+        const std::int32_t firstStartNode = lineStartNode(startLine);
+        std::size_t count = 0;
         while (!scanner_.atLineEnd()) {
-            if (gathered_.size() == gathered_.capacity()) makeRoom();
-            gathered_.push_back(segment(startNode));
-            startNode = gathered_.back().endNode;
+            if (count == gathered_.capacity()) gathered_.enlarge(mostSegments_, count);
+            gathered_[count] = segment();
+            ++count;
         }
         // Each segment is made from its figures in one go: made empty first
         // and then filled, a segment would be written twice.
-        Line line(segments_);
-        line.reserve(gathered_.size());
-        for (const SegmentData& data : gathered_)
-            line.emplace_back(data.startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
-                              data.equivalentLength, data.totalLength);
+        Line line(memory);
+        line.reserve(count);
+        std::int32_t startNode = firstStartNode;
+        for (std::size_t i = 0; i < count; ++i) {
+            const SegmentData& data = gathered_[i];
+            line.emplace_back(startNode, data.endNode, data.nominalDiameter, data.sprinklerK, data.pipeLength,
+                              data.equivalentLength, totalLength(data.pipeLength, data.equivalentLength));
+            startNodes_.push_back(startNode);
+            startNode = data.endNode;
+        }
         return line;
     }
 
-    // A line of a million segments is gathered in memory that grows by
-    // doubling, each time advised to be backed by huge pages before it is
-    // first written.
-    void makeRoom()
-    {
-        std::vector<SegmentData> larger;
-        larger.reserve(std::max<std::size_t>(64, 2 * gathered_.capacity()));
-        adviseHugePages(larger.data(), larger.capacity() * sizeof(SegmentData));
-        std::move(gathered_.begin(), gathered_.end(), std::back_inserter(larger));
-        gathered_ = std::move(larger);
-    }
-
     // The five numbers of a segment, read in the order the file gives them.
-    SegmentData segment(std::int32_t startNode)
+    SegmentData segment()
     {
         SegmentData s;
-        s.startNode = startNode;
+        using Then = DataFileScanner::Then;
         s.sprinklerK = segmentReal();
-        s.nominalDiameter = segmentInteger();
+        s.nominalDiameter = segmentInteger(Then::NextNumber);
         s.pipeLength = segmentReal();
-        s.equivalentLength = segmentReal();
-        s.totalLength = totalLength(s.pipeLength, s.equivalentLength);
-        s.endNode = segmentInteger();
+        s.equivalentLength = segmentReal(&lastWord_);
+        // Formed here for its range only: the reading stops at the
+        // equivalent length that takes the sum beyond it.
+        totalLength(s.pipeLength, s.equivalentLength);
+        s.endNode = segmentInteger(Then::LineEndTest);
         return s;
     }
 
@@ -168,20 +228,40 @@ private:
         return converted(parseDataFileInteger(word), word, DataFileReadError::Kind::NotAnInteger);
     }
 
-    // Inside a segment the end of the file is a failure: a file cut short
-    // would otherwise give a segment of zeros.
-    double segmentReal()
+    // The numbers of a segment. Plain numbers are taken inline in one pass;
+    // any other word is read apart, out of the way of the common path.
+    // `word`, where given, takes the word of the real. A segment's reals are
+    // followed by further numbers of it.
+    [[gnu::always_inline]] double segmentReal(std::string_view* word = nullptr)
+    {
+        double value;
+        if (scanner_.takePlainReal(value, DataFileScanner::Then::NextNumber, word)) [[likely]]
+            return value;
+        return segmentWordAsReal();
+    }
+
+    [[gnu::always_inline]] std::int32_t segmentInteger(DataFileScanner::Then then)
+    {
+        std::int32_t value;
+        if (scanner_.takePlainInteger(value, then)) [[likely]]
+            return value;
+        return segmentWordAsInteger();
+    }
+
+    [[gnu::noinline]] double segmentWordAsReal()
     {
         const std::string_view word = segmentWord();
         return converted(parseDataFileReal(word), word, DataFileReadError::Kind::NotAReal);
     }
 
-    std::int32_t segmentInteger()
+    [[gnu::noinline]] std::int32_t segmentWordAsInteger()
     {
         const std::string_view word = segmentWord();
         return converted(parseDataFileInteger(word), word, DataFileReadError::Kind::NotAnInteger);
     }
 
+    // Inside a segment the end of the file is a failure: a file cut short
+    // would otherwise give a segment of zeros.
     std::string_view segmentWord()
     {
         const std::string_view word = scanner_.nextWord();
@@ -191,13 +271,32 @@ private:
     }
 
     // Two lengths each within range can add up beyond it: the equivalent
-    // length just read is where the reading stops then.
+    // length just read is where the reading stops then. Formed again for
+    // lengths already read, the sum is the same and within range.
     double totalLength(double pipeLength, double equivalentLength)
     {
+        if (sumIsExactAsReal(pipeLength, equivalentLength)) [[likely]]
+            return pipeLength + equivalentLength;
         const numeric::Real total = static_cast<numeric::Real>(pipeLength) + equivalentLength;
         if (total > std::numeric_limits<double>::max() || total < -std::numeric_limits<double>::max())
             fail(DataFileReadError::Kind::OutOfRange, lastWord_);
         return numeric::toDouble(total);
+    }
+
+    // Two doubles below 2^1022 whose binary exponents differ by ten at most
+    // add up exactly in the 64 bits of a Real's mantissa, and so do a double
+    // and zero: the Real sum rounded to a double is then the double sum, and
+    // lies within range.
+    static bool sumIsExactAsReal(double a, double b)
+    {
+        const auto exponent = [](double x) {
+            return std::max<int>(static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF), 1);
+        };
+        constexpr int largestExponent = 0x7FD;  // of 2^1022
+        const int ea = exponent(a);
+        const int eb = exponent(b);
+        if (ea > largestExponent || eb > largestExponent) return false;
+        return (ea > eb ? ea - eb : eb - ea) <= 10 || a == 0 || b == 0;
     }
 
     template <class Number>
@@ -214,10 +313,15 @@ private:
     }
 
     DataFileScanner& scanner_;
-    std::string_view lastWord_;  // the last number of a segment read, while the scanner still holds it
-    std::size_t expectedSegments_;  // a guess from the file size, for sizing the index and the arena
+    std::string_view lastWord_;  // the equivalent length just read, while the scanner still holds it
+    std::size_t expectedSegments_;  // a guess from the file size, for sizing the arena
+    std::size_t mostSegments_;      // the file can hold, none taking fewer than ten bytes
+    std::size_t expectedBranchLines_;  // many more than a file of the usual kind holds
     SegmentAllocator<Tjd> segments_;
-    std::vector<SegmentData> gathered_;
+    GatheredFigures gathered_;
+    // The start nodes of all segments read, line after line in the order of
+    // the file, for the index of start nodes.
+    LargeBuffer<std::int32_t> startNodes_;
 };
 
 // A data file read a piece at a time.

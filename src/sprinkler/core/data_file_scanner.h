@@ -83,6 +83,62 @@ public:
         next_ = at;
         return {start, static_cast<std::size_t>(at - start)};
     }
+    // The next word taken as a number, in one pass over its characters,
+    // where it is written plainly and ends inside the text at hand: an
+    // integer of an optional minus sign and one to nine digits; a real of an
+    // optional minus sign and one to fifteen digits, with or without a
+    // decimal point before, among or after them. Such a word always converts, to the value that
+    // parseDataFileInteger or parseDataFileReal gives it. Any other word is
+    // left where it stands, for nextWord, and false returned.
+    //
+    // The blank that ends the word is passed as well when another number
+    // follows, whose blanks are skipped anyway; not before a test for the
+    // end of the line, which looks at the very next character.
+    enum class Then { NextNumber, LineEndTest };
+    [[gnu::always_inline]] bool takePlainInteger(std::int32_t& value, Then then)
+    {
+        const char* at = skippedBlanks();
+        const bool negative = at < end_ && *at == '-';
+        at += negative;
+        const char* const digitsStart = at;
+        std::uint64_t magnitude = 0;
+        at = digitRun(at, magnitude);
+        const auto digits = at - digitsStart;
+        if (digits == 0 || digits > 9 || !endsPlainWord(at)) return false;
+        const auto whole = static_cast<std::int32_t>(magnitude);
+        value = negative ? -whole : whole;
+        taken(at, then);
+        return true;
+    }
+    // `word`, where given, takes the word of the real.
+    [[gnu::always_inline]] bool takePlainReal(double& value, Then then, std::string_view* word = nullptr)
+    {
+        const char* at = skippedBlanks();
+        const char* const start = at;
+        const bool negative = at < end_ && *at == '-';
+        at += negative;
+        std::uint64_t digits = 0;
+        const char* const integerStart = at;
+        at = digitRun(at, digits);
+        auto figures = at - integerStart;
+        std::size_t fractionDigits = 0;
+        if (at < end_ && *at == '.') {
+            const char* const fractionStart = ++at;
+            at = digitRun(at, digits);
+            fractionDigits = static_cast<std::size_t>(at - fractionStart);
+            figures += at - fractionStart;
+        }
+        if (figures == 0 || figures > 15 || !endsPlainWord(at)) return false;
+        // As parseDataFileReal forms it; a whole number is its own quotient
+        // by one, and fewer than 16 digits convert exactly as a signed number.
+        const double whole = static_cast<double>(static_cast<std::int64_t>(digits));
+        const double magnitude = fractionDigits == 0 ? whole : quotient(digits, fractionDigits);
+        value = negative ? -magnitude : magnitude;
+        if (word) *word = {start, static_cast<std::size_t>(at - start)};
+        taken(at, then);
+        return true;
+    }
+
     // The last word was longer than any number can sensibly be and was cut
     // short: a megabyte. Only a streamed input cuts words.
     bool wordCutShort() const { return wordCut_; }
@@ -93,6 +149,43 @@ public:
 
 private:
     static bool isBlankCode(char c) { return static_cast<unsigned char>(c) <= 32 && c != CtrlZ; }
+
+    // Where the next word starts, or end_; the blanks before it are left
+    // unconsumed.
+    const char* skippedBlanks() const
+    {
+        const char* at = next_;
+        while (at < end_ && isBlankCode(*at)) ++at;
+        return at;
+    }
+    // Digits over a power of ten, the last quotient kept: the figures of a
+    // data file repeat from segment to segment (the equivalent length of the
+    // same fitting, a pipe length of the same standard), and a division
+    // takes longer than the rest of a number's conversion.
+    double quotient(std::uint64_t digits, std::size_t fractionDigits)
+    {
+        if (digits != lastQuotient_.digits || fractionDigits != lastQuotient_.fractionDigits) {
+            lastQuotient_ = {digits, fractionDigits,
+                             static_cast<double>(static_cast<std::int64_t>(digits)) /
+                                 static_cast<double>(numeric::PowersOfTen[fractionDigits])};
+        }
+        return lastQuotient_.value;
+    }
+    // A plain number's word ends with a blank; at the edge of the text at
+    // hand, it may go on in the next piece.
+    bool endsPlainWord(const char* at) const { return at < end_ && isBlankCode(*at); }
+    void taken(const char* end, Then then) { next_ = then == Then::NextNumber ? end + 1 : end; }
+    // The run of digits from `at`: where it ends. `value` takes them on,
+    // exactly while it has fewer than twenty digits in all.
+    const char* digitRun(const char* at, std::uint64_t& value) const
+    {
+        for (; at < end_; ++at) {
+            const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+            if (digit > 9) break;
+            value = value * 10 + digit;
+        }
+        return at;
+    }
 
     std::string_view nextWordBeyondPiece();
     bool atLineEndBeyondBlanks();
@@ -116,6 +209,11 @@ private:
     std::uint64_t base_ = 0;
     bool ended_ = false;  // nothing follows end_: the source is spent or a Ctrl-Z was met
     bool wordCut_ = false;
+    struct Quotient {
+        std::uint64_t digits;
+        std::size_t fractionDigits;  // none for no quotient kept yet
+        double value;
+    } lastQuotient_ = {0, 0, 0};
 
     // Line breaks counted so far, up to the file offset countedTo_.
     std::uint64_t countedTo_ = 0;

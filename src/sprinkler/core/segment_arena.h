@@ -34,6 +34,7 @@ public:
     // finds them close to one another instead of one among the segments of
     // each line.
     enum class Placement { Segments, Handles };
+    // `alignment` is a power of two.
     void* allocate(std::size_t bytes, std::size_t alignment, Placement placement = Placement::Segments);
 
     // Whether everything placed here may go with the blocks, undestroyed.
