@@ -599,18 +599,20 @@ private:
         if ((std::bit_cast<std::uint64_t>(loss) ^ std::bit_cast<std::uint64_t>(extendedLoss)) |
             (std::bit_cast<std::uint64_t>(startPressure) ^ std::bit_cast<std::uint64_t>(extendedStart))) [[unlikely]]
             return formPressureExtended(segment, x);
-        const double nodeFlow = static_cast<double>(segment.SprinklerK * std::sqrt(0.1L * startPressure) / 60);
-        if (!(std::isfinite(loss) && std::isfinite(startPressure) && std::isfinite(nodeFlow))) return false;
-        segment.Loss = loss;
-        segment.StartPressure = startPressure;
-        segment.NodeFlow = nodeFlow;
-        return true;
+        return keepPressure(segment, loss, startPressure);
     }
 
     [[gnu::noinline]] static bool formPressureExtended(Tjd& segment, double x)
     {
         const double loss = static_cast<double>(static_cast<Real>(segment.Gradient) * segment.TotalLength);
-        const double startPressure = static_cast<double>(static_cast<Real>(x) - loss);
+        return keepPressure(segment, loss, static_cast<double>(static_cast<Real>(x) - loss));
+    }
+
+    // The segment's loss and start pressure with the discharge of its
+    // sprinkler there; false, leaving the segment as it is, where one is not
+    // finite.
+    static bool keepPressure(Tjd& segment, double loss, double startPressure)
+    {
         const double nodeFlow = static_cast<double>(segment.SprinklerK * std::sqrt(0.1L * startPressure) / 60);
         if (!(std::isfinite(loss) && std::isfinite(startPressure) && std::isfinite(nodeFlow))) return false;
         segment.Loss = loss;
