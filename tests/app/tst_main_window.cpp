@@ -49,7 +49,7 @@ private slots:
     void firstPageFirstEndsAsAllAtOnce_data();
     void firstPageFirstEndsAsAllAtOnce();
     void firstPageFirstPaintsItsResults();
-    void startUpFontIsTheWindowsOnlyWhileBuilding();
+    void startUpFontAndPluginFoldersAreSetOnlyWhileBuilding();
     void printBookShowsThePreview();
 };
 
@@ -436,7 +436,7 @@ void TestMainWindow::opensTheExamples()
 // font, which every window and box made later keeps; and with Qt's plugin
 // folders set aside, which are back once it is built: the window's platform
 // parts, the print dialogs and the image formats need their plugins.
-void TestMainWindow::startUpFontIsTheWindowsOnlyWhileBuilding()
+void TestMainWindow::startUpFontAndPluginFoldersAreSetOnlyWhileBuilding()
 {
     const QStringList libraryPaths = QCoreApplication::libraryPaths();
     const QFont platformFont = QApplication::font();
