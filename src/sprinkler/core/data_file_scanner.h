@@ -25,6 +25,18 @@ public:
     virtual std::size_t read(char* into, std::size_t room) = 0;
 };
 
+// The magnitude of a plain real of fewer than 16 digits in all, `digits`
+// read as one whole number with `fractionDigits` of them after the point.
+// Fewer than 16 digits make a whole number below 2^53, which converts
+// exactly (as a signed number, in one instruction), and a power of ten up
+// to 10^15 is exact too: their quotient is the correctly rounded value, the
+// same as the general conversion gives.
+inline double plainRealValue(std::uint64_t digits, std::size_t fractionDigits)
+{
+    return static_cast<double>(static_cast<std::int64_t>(digits)) /
+           static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+}
+
 // The lexical rules of a sprinkler data file. A blank is any character with
 // a code from 0 to 32 except 26; a word is a run of the other characters. The
 // file ends at its physical end or at its first Ctrl-Z (code 26). A line ends
@@ -165,9 +177,7 @@ private:
     double quotient(std::uint64_t digits, std::size_t fractionDigits)
     {
         if (digits != lastQuotient_.digits || fractionDigits != lastQuotient_.fractionDigits) {
-            lastQuotient_ = {digits, fractionDigits,
-                             static_cast<double>(static_cast<std::int64_t>(digits)) /
-                                 static_cast<double>(numeric::PowersOfTen[fractionDigits])};
+            lastQuotient_ = {digits, fractionDigits, plainRealValue(digits, fractionDigits)};
         }
         return lastQuotient_.value;
     }
@@ -229,9 +239,7 @@ private:
 std::optional<double> parseGeneralDataFileReal(std::string_view word);
 
 // The same, the common form of a data file's reals read inline: fewer than
-// 16 digits, no exponent. Fewer than 16 digits make a whole number below
-// 2^53, and a power of ten up to 10^15 is exact too: their quotient is the
-// correctly rounded value, the same as the general conversion gives.
+// 16 digits, no exponent (see plainRealValue).
 inline std::optional<double> parseDataFileReal(std::string_view word)
 {
     const char* at = word.data();
@@ -251,7 +259,7 @@ inline std::optional<double> parseDataFileReal(std::string_view word)
         figures += fractionDigits;
     }
     if (at != end || figures == 0 || figures > 15) return parseGeneralDataFileReal(word);
-    const double value = static_cast<double>(digits) / static_cast<double>(numeric::PowersOfTen[fractionDigits]);
+    const double value = plainRealValue(digits, fractionDigits);
     return negative ? -value : value;
 }
 

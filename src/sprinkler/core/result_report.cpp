@@ -253,32 +253,15 @@ public:
             return;
         }
         if (decimals == 2) {
-            PlacedWord placed;
-            if (shortHundredths(std::fabs(value) * 100, std::signbit(value), field, placed)) {
-                if (RepeatingFields[field]) remember(field, bits, placed);
-                store(placed);
-                return;
-            }
-        }
-        const TextWord word = decimals == 2 ? twoDecimalWordClearOfTie(std::fabs(value) * 100, std::signbit(value))
-                                            : wholeWordClearOfTie(std::fabs(value), std::signbit(value));
-        if (word) {
-            const PlacedWord placed = placedIn(word, textWidth, field);
-            if (RepeatingFields[field]) remember(field, bits, placed);
-            store(placed);
+            putHundredths(value, value, bits, field, textWidth);
             return;
         }
-        if (decimals == 2) {
-            if (const int advance = putLongHundredths(std::fabs(value) * 100, std::signbit(value), field, at_)) {
-                at_ += advance;
-                return;
-            }
+        if (const TextWord word = wholeWordClearOfTie(std::fabs(value), std::signbit(value))) {
+            keepAndStore(field, bits, placedIn(word, textWidth, field));
+            return;
         }
-        if (const TextWord general = putGeneral(value, field, textWidth, decimals)) {
-            const PlacedWord placed = placedIn(general, textWidth, field);
-            if (RepeatingFields[field]) remember(field, bits, placed);
-            store(placed);
-        }
+        if (const TextWord general = putGeneral(value, field, textWidth, decimals))
+            keepAndStore(field, bits, placedIn(general, textWidth, field));
     }
 
     // The end-node pressure, the start pressure plus the loss in extended
@@ -289,21 +272,7 @@ public:
     [[gnu::always_inline]] void putSum(double first, double second, std::size_t field)
     {
         const double sum = first + second;
-        PlacedWord placed;
-        if (shortHundredths(std::fabs(sum) * 100, std::signbit(sum), field, placed)) {
-            store(placed);
-            return;
-        }
-        if (const TextWord word = twoDecimalWordClearOfTie(std::fabs(sum) * 100, std::signbit(sum))) {
-            store(placedIn(word, 1, field));
-            return;
-        }
-        if (const int advance = putLongHundredths(std::fabs(sum) * 100, std::signbit(sum), field, at_)) {
-            at_ += advance;
-            return;
-        }
-        if (const TextWord word = putGeneral(static_cast<numeric::Real>(first) + second, field, 1, 2))
-            store(placedIn(word, 1, field));
+        putHundredths(sum, static_cast<numeric::Real>(first) + second, std::bit_cast<std::uint64_t>(sum), field, 1);
     }
 
     // The end of the row after its line end, or nothing when a figure only
@@ -327,6 +296,40 @@ private:
     {
         const Memory::Field& known = memory_.fields[field];
         return known.known && known.bits == bits;
+    }
+
+    // The text textWidth:2 of a figure whose hundredths are taken from
+    // `shown` wherever they lie clear of a tie, and from `exact`, the
+    // figure itself, by the general way near one: from the table of short
+    // texts, as a word, as a longer text in place, or the general way's.
+    template <class Exact>
+    [[gnu::always_inline]] void putHundredths(double shown, Exact exact, std::uint64_t bits, std::size_t field,
+                                              int textWidth)
+    {
+        const double scaled = std::fabs(shown) * 100;
+        const bool negative = std::signbit(shown);
+        PlacedWord placed;
+        if (shortHundredths(scaled, negative, field, placed)) {
+            keepAndStore(field, bits, placed);
+            return;
+        }
+        if (const TextWord word = twoDecimalWordClearOfTie(scaled, negative)) {
+            keepAndStore(field, bits, placedIn(word, textWidth, field));
+            return;
+        }
+        if (const int advance = putLongHundredths(scaled, negative, field, at_)) {
+            at_ += advance;
+            return;
+        }
+        if (const TextWord general = putGeneral(exact, field, textWidth, 2))
+            keepAndStore(field, bits, placedIn(general, textWidth, field));
+    }
+
+    // Stores a field's word, kept for the next row where the field repeats.
+    [[gnu::always_inline]] void keepAndStore(std::size_t field, std::uint64_t bits, PlacedWord word)
+    {
+        if (RepeatingFields[field]) remember(field, bits, word);
+        store(word);
     }
 
     // A figure of fewer than 10^4 hundredths clear of a tie, the most
